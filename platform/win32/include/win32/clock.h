@@ -1,0 +1,7 @@
+// Win32 layer: the millisecond clock.
+#pragma once
+
+#include "win32/types.h"
+
+// Milliseconds from a monotonic clock, wrapping at 2^32 like the system timer.
+extern "C" DWORD timeGetTime();

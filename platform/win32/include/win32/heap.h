@@ -1,0 +1,4 @@
+// Win32 layer: the process heap.
+#pragma once
+
+#include "win32/types.h"

@@ -1,0 +1,4 @@
+// Win32 layer: window class, windows, cursor and the message queue.
+#pragma once
+
+#include "win32/types.h"
