@@ -34,3 +34,38 @@ function(zek_test target)
   gtest_discover_tests(${target} PROPERTIES LABELS "${ZT_LABELS}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# One library per system folder, from the .cpp files directly in it, linked to
+# the libraries below it. A folder without sources yet is an interface library,
+# so that folders above it link the same way. Tests are the folder's
+# tests/*_test.cpp, one program per folder.
+function(zek_folder_library target)
+  cmake_parse_arguments(ZF "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded IN LISTS ZF_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_link_libraries(${target} PUBLIC ${ZF_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${ZF_DEPS})
+  endif()
+endfunction()
+
+function(zek_folder_tests target)
+  cmake_parse_arguments(ZF "" "" "LIBS;LABELS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  if(tests)
+    zek_test(${target} ${tests} LIBS ${ZF_LIBS} LABELS ${ZF_LABELS})
+  endif()
+endfunction()
+
+# A benchmark program, built only by the `bench` target.
+function(zek_bench target)
+  cmake_parse_arguments(ZB "" "" "LIBS" ${ARGN})
+  add_executable(${target} EXCLUDE_FROM_ALL ${ZB_UNPARSED_ARGUMENTS})
+  target_link_libraries(${target} PRIVATE benchmark::benchmark ${ZB_LIBS})
+  add_dependencies(bench ${target})
+endfunction()
