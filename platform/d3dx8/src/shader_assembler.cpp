@@ -1,0 +1,258 @@
+#include "shader_assembler.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "shader_operand.h"
+#include "shader_source_lines.h"
+#include "shader_token_format.h"
+
+namespace zek {
+namespace {
+
+using namespace vs_format;
+
+struct InstructionInfo {
+  std::string_view name;
+  uint32_t opcode;
+  int sources;
+  int matrixRows;  // rows read from the second source by the m#x# macros
+};
+constexpr InstructionInfo kInstructions[] = {
+    {"nop", kNop, -1, 0},  // no operands at all
+    {"mov", kMov, 1, 0},   {"add", kAdd, 2, 0},   {"sub", kSub, 2, 0},
+    {"mad", kMad, 3, 0},   {"mul", kMul, 2, 0},   {"rcp", kRcp, 1, 0},
+    {"rsq", kRsq, 1, 0},   {"dp3", kDp3, 2, 0},   {"dp4", kDp4, 2, 0},
+    {"min", kMin, 2, 0},   {"max", kMax, 2, 0},   {"slt", kSlt, 2, 0},
+    {"sge", kSge, 2, 0},   {"exp", kExp, 1, 0},   {"log", kLog, 1, 0},
+    {"lit", kLit, 1, 0},   {"dst", kDst, 2, 0},   {"frc", kFrc, 1, 0},
+    {"expp", kExpp, 1, 0}, {"logp", kLogp, 1, 0}, {"m4x4", kM4x4, 2, 4},
+    {"m4x3", kM4x3, 2, 3}, {"m3x4", kM3x4, 2, 4}, {"m3x3", kM3x3, 2, 3},
+    {"m3x2", kM3x2, 2, 2},
+};
+
+// Register file sizes of vs.1.1, indexed by RegisterType.
+constexpr uint32_t kRegisterCount[] = {12, 16, 96, 1, 3, 2, 8};
+static_assert(std::size(kRegisterCount) == kTexCrdOut + 1);
+
+std::string Lowered(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string WithoutBlanks(std::string_view s) {
+  std::string out;
+  for (char c : s)
+    if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
+std::vector<std::string> SplitOperands(std::string_view s) {
+  std::vector<std::string> parts;
+  if (WithoutBlanks(s).empty()) return parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = s.find(',', start);
+    parts.push_back(Lowered(WithoutBlanks(s.substr(start, comma - start))));
+    if (comma == std::string_view::npos) return parts;
+    start = comma + 1;
+  }
+}
+
+class Assembler {
+ public:
+  AssembledShader Run(std::string_view text) {
+    const auto lines = SplitShaderLines(text);
+    if (lines.empty()) {
+      Error(1, "no vs.1.0 or vs.1.1 version line");
+    } else {
+      ReadVersion(lines.front());
+      for (size_t i = 1; i < lines.size(); ++i) ReadStatement(lines[i]);
+    }
+    out_.code.push_back(kEndToken);
+    if (!out_.errors.empty()) out_.code.clear(), out_.constants.clear();
+    return std::move(out_);
+  }
+
+ private:
+  void Error(unsigned line, const std::string& message) {
+    out_.errors += "line " + std::to_string(line) + ": " + message + "\n";
+  }
+
+  void ReadVersion(const SourceLine& line) {
+    const std::string v = Lowered(WithoutBlanks(line.text));
+    if (v == "vs.1.0") {
+      minor_ = 0;
+    } else if (v == "vs.1.1") {
+      minor_ = 1;
+    } else {
+      Error(line.number, "expected vs.1.0 or vs.1.1, found \"" + line.text + "\"");
+    }
+    out_.code.push_back(VersionToken(1, minor_));
+  }
+
+  void ReadStatement(const SourceLine& line) {
+    const size_t nameEnd = std::min(line.text.find_first_of(" \t"), line.text.size());
+    const std::string name = Lowered(line.text.substr(0, nameEnd));
+    const auto operands = SplitOperands(std::string_view(line.text).substr(nameEnd));
+    if (name == "def") return ReadDefinition(line.number, operands);
+    const auto info = std::find_if(std::begin(kInstructions), std::end(kInstructions),
+                                   [&](const InstructionInfo& i) { return i.name == name; });
+    if (info == std::end(kInstructions)) {
+      Error(line.number, "unknown instruction \"" + name + "\"");
+      return;
+    }
+    const size_t expected = info->sources < 0 ? 0 : info->sources + 1;
+    if (operands.size() != expected) {
+      Error(line.number, "\"" + name + "\" takes " + std::to_string(expected) + " operands, found " +
+                             std::to_string(operands.size()));
+      return;
+    }
+    std::vector<uint32_t> tokens{info->opcode};
+    if (!operands.empty() && !Encode(line.number, *info, operands, tokens)) return;
+    out_.code.insert(out_.code.end(), tokens.begin(), tokens.end());
+  }
+
+  std::optional<ShaderOperand> Operand(unsigned line, const std::string& text) {
+    std::string error;
+    auto op = ParseShaderOperand(text, error);
+    if (!op) {
+      Error(line, error);
+      return std::nullopt;
+    }
+    if (op->type == kAddress && minor_ == 0) {
+      Error(line, "a0 needs vs.1.1");
+      return std::nullopt;
+    }
+    if (!op->relative && op->number >= kRegisterCount[op->type]) {
+      Error(line, "register \"" + text + "\" out of range");
+      return std::nullopt;
+    }
+    if (op->relative && minor_ == 0) {
+      Error(line, "relative addressing needs vs.1.1");
+      return std::nullopt;
+    }
+    return op;
+  }
+
+  bool Encode(unsigned line, const InstructionInfo& info, const std::vector<std::string>& operands,
+              std::vector<uint32_t>& tokens) {
+    auto dest = Operand(line, operands[0]);
+    if (!dest || !CheckDestination(line, info, *dest)) return false;
+    tokens.push_back(kParamBit | dest->type << kRegTypeShift | dest->number |
+                     WriteMask(dest->components) << kWriteMaskShift);
+    std::set<std::pair<bool, uint32_t>> constantsRead, inputsRead;
+    for (size_t i = 1; i < operands.size(); ++i) {
+      auto src = Operand(line, operands[i]);
+      if (!src || !CheckSource(line, *src)) return false;
+      if (info.matrixRows && i == 2 && !src->relative &&
+          src->number + info.matrixRows > kRegisterCount[src->type]) {
+        Error(line, "matrix \"" + operands[i] + "\" runs past the last register");
+        return false;
+      }
+      if (src->type == kConst) constantsRead.insert({src->relative, src->number});
+      if (src->type == kInput) inputsRead.insert({false, src->number});
+      tokens.push_back(kParamBit | src->type << kRegTypeShift | src->number |
+                       (src->relative ? kRelativeBit : 0) | (src->negate ? kModNegate : 0) |
+                       Swizzle(src->components) << kSwizzleShift);
+    }
+    // Each instruction reads at most one constant and one input register.
+    if (constantsRead.size() > 1) Error(line, "more than one constant register read");
+    if (inputsRead.size() > 1) Error(line, "more than one input register read");
+    return constantsRead.size() <= 1 && inputsRead.size() <= 1;
+  }
+
+  bool CheckDestination(unsigned line, const InstructionInfo& info, const ShaderOperand& dest) {
+    if (dest.type == kInput || dest.type == kConst) {
+      Error(line, "register v or c cannot be written");
+      return false;
+    }
+    if (dest.negate) {
+      Error(line, "a destination cannot be negated");
+      return false;
+    }
+    if (dest.type == kAddress && (info.opcode != kMov || dest.components != "x")) {
+      Error(line, "a0 is written only by \"mov a0.x, ...\"");
+      return false;
+    }
+    if (!dest.components.empty() && WriteMask(dest.components) == 0) {
+      Error(line, "bad write mask \"." + dest.components + "\"");
+      return false;
+    }
+    return true;
+  }
+
+  bool CheckSource(unsigned line, const ShaderOperand& src) {
+    if (src.type != kTemp && src.type != kInput && src.type != kConst) {
+      Error(line, "only r, v and c registers can be read");
+      return false;
+    }
+    return true;
+  }
+
+  // x, y, z, w each at most once and in that order; 0 when not.
+  static uint32_t WriteMask(const std::string& components) {
+    if (components.empty()) return 0xF;
+    uint32_t mask = 0;
+    int last = -1;
+    for (char c : components) {
+      const int index = static_cast<int>(std::strchr("xyzw", c) - "xyzw");
+      if (index <= last) return 0;
+      mask |= 1u << index;
+      last = index;
+    }
+    return mask;
+  }
+
+  // Fewer than four letters repeat the last one: .xy reads as .xyyy.
+  static uint32_t Swizzle(const std::string& components) {
+    if (components.empty()) return kNoSwizzle >> kSwizzleShift;
+    uint32_t swizzle = 0;
+    for (int channel = 0; channel < 4; ++channel) {
+      const char c = components[std::min<size_t>(channel, components.size() - 1)];
+      swizzle |= static_cast<uint32_t>(std::strchr("xyzw", c) - "xyzw") << (2 * channel);
+    }
+    return swizzle;
+  }
+
+  void ReadDefinition(unsigned line, const std::vector<std::string>& operands) {
+    if (operands.size() != 5) {
+      Error(line, "\"def\" takes a constant register and four numbers");
+      return;
+    }
+    auto reg = Operand(line, operands[0]);
+    if (!reg) return;
+    if (reg->type != kConst || reg->relative || reg->negate || !reg->components.empty()) {
+      Error(line, "\"def\" needs a constant register such as c4");
+      return;
+    }
+    uint32_t values[4];
+    for (int i = 0; i < 4; ++i) {
+      const std::string& s = operands[i + 1];
+      float f = 0;
+      auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), f);
+      if (ec != std::errc() || end != s.data() + s.size()) {
+        Error(line, "bad number \"" + s + "\"");
+        return;
+      }
+      std::memcpy(&values[i], &f, sizeof f);
+    }
+    out_.constants.push_back(ConstDeclToken(reg->number, 1));
+    out_.constants.insert(out_.constants.end(), values, values + 4);
+  }
+
+  AssembledShader out_;
+  uint32_t minor_ = 0;
+};
+
+}  // namespace
+
+AssembledShader AssembleVertexShader(std::string_view text) { return Assembler().Run(text); }
+
+}  // namespace zek
