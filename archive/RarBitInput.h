@@ -1,0 +1,79 @@
+// The decompressor's packed input: an 8,192-byte buffer refilled through a
+// callback, read most significant bit first.
+//
+// The next unread bit is bit (7 - bitPos) of buf[readPos]. A peek returns the
+// next 16 bits; the buffer carries a few spare zero bytes at its end so that a
+// peek near the end never reads outside it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace rar {
+
+class RarBitInput {
+ public:
+  static constexpr std::uint32_t kBufferSize = 8192;
+  static constexpr std::uint32_t kKeptOnRefill = 32;  // the last 32 bytes move to the start
+  // Refill thresholds on the read position.
+  static constexpr std::uint32_t kRefillStep = 8162;        // top of each decoding step
+  static constexpr std::uint32_t kRefillTable = 8167;       // start of a table read
+  static constexpr std::uint32_t kRefillCodeLength = 8187;  // before each code length of a table
+  static_assert(kBufferSize % kKeptOnRefill == 0, "keeping readPos modulo 32 needs whole 32-byte steps");
+  static_assert(kRefillStep >= kBufferSize - kKeptOnRefill && kRefillCodeLength + 4 < kBufferSize,
+                "a refill happens only while the read position is in the kept bytes");
+
+  // Delivers up to `count` packed bytes into `buffer`, returns how many.
+  using Source = std::function<std::uint32_t(std::uint8_t* buffer, std::uint32_t count)>;
+
+  // Starts an entry of `packSize` packed bytes: positions 0, one full read.
+  void Start(Source source, std::uint32_t packSize);
+  // Refills when the read position lies beyond `threshold` (one of the three
+  // above, all inside the last 32 bytes, so that the read position stays valid).
+  void RefillAbove(std::uint32_t threshold) {
+    if (readPos_ > threshold) Refill();
+  }
+
+  std::uint32_t Peek16() const {
+    const std::uint32_t v = static_cast<std::uint32_t>(buf_[readPos_]) << 16 |
+                            static_cast<std::uint32_t>(buf_[readPos_ + 1]) << 8 | buf_[readPos_ + 2];
+    return (v >> (8 - bitPos_)) & 0xFFFF;
+  }
+  void Consume(unsigned bits) {
+    const std::uint32_t sum = bitPos_ + bits;
+    readPos_ += sum >> 3;
+    bitPos_ = sum & 7;
+  }
+  // An n-bit value (n 0..16), most significant bit first.
+  std::uint32_t Bits(unsigned n) {
+    if (n == 0) return 0;
+    const std::uint32_t v = Peek16() >> (16 - n);
+    Consume(n);
+    return v;
+  }
+
+  // The decoder has consumed bits that the entry does not have: past its
+  // PACK_SIZE, or past the bytes the source actually delivered.
+  bool Overrun() const { return consumedBefore_ + readPos_ > packSize_ || readPos_ > validEnd_; }
+  // Bytes left in the buffer after the read position, counted as the format
+  // does: after a refill that delivered nothing, none.
+  std::int64_t Remaining() const { return static_cast<std::int64_t>(inputEnd_) - readPos_; }
+
+ private:
+  Source source_;
+  // Zero-filled slack after the buffer: a peek reads 3 bytes from readPos,
+  // and one step may consume a few bytes after the last refill check.
+  std::array<std::uint8_t, kBufferSize + 64> buf_{};
+  std::uint32_t readPos_ = 0;
+  std::uint32_t bitPos_ = 0;
+  std::uint32_t inputEnd_ = 0;  // the format's "input end"
+  std::uint32_t validEnd_ = 0;  // bytes of buf_ that hold delivered data
+  // Moves the last 32 bytes to the front and reads 8,160 more after them.
+  void Refill();
+
+  std::uint64_t consumedBefore_ = 0;  // packed bytes that lie before buf_[0]
+  std::uint32_t packSize_ = 0;
+};
+
+}  // namespace rar

@@ -1,0 +1,32 @@
+// A canonical Huffman decoding table as the RAR 2.0 stream defines it.
+//
+// Codes are assigned in order of (length, symbol). decodeLen[i] is the
+// exclusive upper limit of the codes of i bits, left-aligned to 16 bits and
+// capped at 0xFFFF; decodePos[i] is the index in decodeNum of the first symbol
+// of length i; decodeNum lists the used symbols sorted by (length, symbol).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "archive/RarBitInput.h"
+#include "archive/RarFormat.h"
+
+namespace rar {
+
+struct RarDecodeTable {
+  std::uint32_t maxNum = 0;
+  std::array<std::uint32_t, 16> decodeLen{};
+  std::array<std::uint32_t, 16> decodePos{};
+  std::array<std::uint32_t, kAudioSymbols * 2> decodeNum{};  // room for the largest table
+  static_assert(kAudioSymbols * 2 >= kMainSymbols);
+
+  // Builds the table of `count` symbols from their code lengths (each taken
+  // modulo 16; 0 = unused).
+  void Build(const std::uint8_t* lengths, unsigned count);
+  // Decodes one symbol, always below maxNum. An index outside the table
+  // decodes as decodeNum[0], so corrupt codes never leave the table.
+  unsigned Decode(RarBitInput& in) const;
+};
+
+}  // namespace rar

@@ -1,0 +1,203 @@
+#include "archive/RarUnpack.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace rar {
+
+void CRarUnpacker::Unpack(std::uint8_t* window, const RarUnpackEntry& entry, RarBitInput::Source source,
+                          const Sink* sink) {
+  window_ = window;
+  sink_ = sink;
+  delivered_ = 0;
+  unpSize_ = entry.unpSize;
+  in_.Start(std::move(source), entry.packSize);
+  // A solid entry with nothing before it in this extraction (a damaged
+  // archive) starts from the reset state, without tables.
+  if (!entry.solid || !hasState_) ResetState(window);
+  if (!entry.solid && !ReadTables()) return;
+  unpLeft_ = static_cast<std::int64_t>(entry.unpSize) - 1;
+  while (unpLeft_ >= 0) {
+    if (!DecodeStep()) return;
+  }
+  // The stream may end with a table read for the next solid entry.
+  if (in_.Remaining() >= 5) {
+    const unsigned symbol = DecodeTableSymbol();
+    if (symbol == (audio_ ? kAudioNewTables : kSymNewTables)) ReadTables();
+  }
+  Flush();
+}
+
+void CRarUnpacker::ResetState(std::uint8_t* window) {
+  hasState_ = true;
+  audio_ = false;
+  channels_ = 1;
+  mainTable_ = distTable_ = repTable_ = RarDecodeTable{};
+  audioTables_.fill(RarDecodeTable{});
+  channel_ = 0;
+  channelDelta_ = 0;
+  audioState_ = {};
+  oldDist_ = {};
+  oldDistCounter_ = 0;
+  lastDist_ = lastLength_ = 0;
+  prevLengths_.fill(0);
+  std::memset(window, 0, kWindowSize);
+  writePos_ = flushPos_ = 0;
+}
+
+// Table header: bit 15 audio, bit 14 keep the previous lengths as the base of
+// the deltas (else they restart from zero); in audio mode 2 more bits give the
+// channel count - 1. Then 19 pre-code lengths of 4 bits, then the code lengths
+// coded with the pre-code.
+bool CRarUnpacker::ReadTables() {
+  in_.RefillAbove(RarBitInput::kRefillTable);
+  const std::uint32_t header = in_.Peek16();
+  audio_ = (header & 0x8000) != 0;
+  if ((header & 0x4000) == 0) prevLengths_.fill(0);
+  in_.Consume(2);
+  unsigned tableSize = kLzTableSize;
+  if (audio_) {
+    channels_ = ((header >> 12) & 3) + 1;
+    if (channel_ >= channels_) channel_ = 0;
+    in_.Consume(2);
+    tableSize = channels_ * kAudioSymbols;
+  }
+  std::array<std::uint8_t, kMaxTableSize> lengths{};
+  if (!ReadLengths(lengths.data(), tableSize)) return false;
+
+  if (audio_) {
+    for (unsigned c = 0; c < channels_; ++c) audioTables_[c].Build(&lengths[c * kAudioSymbols], kAudioSymbols);
+  } else {
+    mainTable_.Build(&lengths[0], kMainSymbols);
+    distTable_.Build(&lengths[kMainSymbols], kDistSymbols);
+    repTable_.Build(&lengths[kMainSymbols + kDistSymbols], kRepSymbols);
+  }
+  // Entries beyond this table keep their older values.
+  std::copy_n(lengths.begin(), tableSize, prevLengths_.begin());
+  return !in_.Overrun();
+}
+
+bool CRarUnpacker::ReadLengths(std::uint8_t* lengths, unsigned tableSize) {
+  std::array<std::uint8_t, kPreSymbols> preLengths{};
+  for (auto& len : preLengths) len = static_cast<std::uint8_t>(in_.Bits(4));
+  RarDecodeTable pre;
+  pre.Build(preLengths.data(), kPreSymbols);
+
+  unsigned i = 0;
+  while (i < tableSize) {
+    in_.RefillAbove(RarBitInput::kRefillCodeLength);
+    if (in_.Overrun()) return false;
+    const unsigned s = pre.Decode(in_);
+    if (s < 16) {
+      lengths[i] = static_cast<std::uint8_t>((s + prevLengths_[i]) & 15);
+      ++i;
+      continue;
+    }
+    unsigned n = 0;
+    std::uint8_t value = 0;
+    if (s == 16) {
+      // A repeat at the very start has nothing to repeat: corrupt stream.
+      if (i == 0) return false;
+      n = in_.Bits(2) + 3;
+      value = lengths[i - 1];
+    } else if (s == 17) {
+      n = in_.Bits(3) + 3;
+    } else {
+      n = in_.Bits(7) + 11;
+    }
+    const unsigned end = std::min(i + n, tableSize);
+    std::fill(lengths + i, lengths + end, value);
+    i = end;
+  }
+  return true;
+}
+
+bool CRarUnpacker::DecodeStep() {
+  writePos_ &= kWindowMask;
+  in_.RefillAbove(RarBitInput::kRefillStep);
+  if (in_.Overrun()) return false;
+  if (((flushPos_ - writePos_) & kWindowMask) < 270 && flushPos_ != writePos_ && !Flush()) return false;
+
+  if (audio_) {
+    const unsigned symbol = audioTables_[channel_].Decode(in_);
+    if (symbol == kAudioNewTables) return ReadTables();
+    window_[writePos_++] = audioState_[channel_].Decode(static_cast<std::uint8_t>(symbol), channelDelta_);
+    if (++channel_ == channels_) channel_ = 0;
+    --unpLeft_;
+    return true;
+  }
+
+  const unsigned symbol = mainTable_.Decode(in_);
+  if (symbol < 256) {
+    window_[writePos_++] = static_cast<std::uint8_t>(symbol);
+    --unpLeft_;
+    return true;
+  }
+  if (symbol == kSymNewTables) return ReadTables();
+  Match m{lastLength_, lastDist_};
+  if (symbol >= kSymLongMatch) {
+    m = DecodeLongMatch(symbol);
+  } else if (symbol >= kSymShortDist) {
+    m = DecodeShortDistance(symbol);
+  } else if (symbol >= kSymOldDist) {
+    m = DecodeOldDistance(symbol);
+  }
+  CopyMatch(m);
+  return true;
+}
+
+CRarUnpacker::Match CRarUnpacker::DecodeOldDistance(unsigned symbol) {
+  const std::uint32_t distance = oldDist_[(oldDistCounter_ - (symbol - kSymRepeatLast)) & 3];
+  const unsigned r = repTable_.Decode(in_);
+  std::uint32_t length = kLengthBase[r] + 2 + in_.Bits(kLengthBits[r]);
+  length += (distance >= kDistBonus3) + (distance >= kDistBonus2) + (distance >= kDistBonus1);
+  return {length, distance};
+}
+
+CRarUnpacker::Match CRarUnpacker::DecodeShortDistance(unsigned symbol) {
+  const unsigned k = symbol - kSymShortDist;
+  return {2, kShortBase[k] + 1 + in_.Bits(kShortBits[k])};
+}
+
+CRarUnpacker::Match CRarUnpacker::DecodeLongMatch(unsigned symbol) {
+  const unsigned l = symbol - kSymLongMatch;
+  std::uint32_t length = kLengthBase[l] + 3 + in_.Bits(kLengthBits[l]);
+  const unsigned d = distTable_.Decode(in_);
+  const std::uint32_t distance = kDistBase[d] + 1 + in_.Bits(kDistBits[d]);
+  length += (distance >= kDistBonus3) + (distance >= kDistBonus2);
+  return {length, distance};
+}
+
+void CRarUnpacker::CopyMatch(Match m) {
+  oldDist_[oldDistCounter_++ & 3] = m.distance;
+  lastDist_ = m.distance;
+  lastLength_ = m.length;
+  unpLeft_ -= m.length;
+  std::uint32_t src = writePos_ - m.distance;
+  for (std::uint32_t n = 0; n < m.length; ++n) {
+    window_[writePos_] = window_[src & kWindowMask];
+    writePos_ = (writePos_ + 1) & kWindowMask;
+    ++src;
+  }
+}
+
+// Bytes go out only for the requested entry, and never beyond its UNP_SIZE:
+// a delivery that would pass it delivers nothing and ends decoding.
+bool CRarUnpacker::Flush() {
+  const std::uint32_t from = flushPos_ & kWindowMask, to = writePos_ & kWindowMask;
+  flushPos_ = to;
+  if (sink_ == nullptr || from == to) return true;
+  const std::uint32_t count = (to - from) & kWindowMask;
+  if (delivered_ + count > unpSize_) return false;
+  delivered_ += count;
+  if (from < to) {
+    (*sink_)(window_ + from, count);
+  } else {
+    (*sink_)(window_ + from, kWindowSize - from);
+    (*sink_)(window_, to);
+  }
+  return true;
+}
+
+}  // namespace rar

@@ -1,0 +1,81 @@
+// RAR 2.0 decompression (unpack versions 13 to 20): LZ77 over a 1 MB window
+// with Huffman-coded literals and matches, or audio blocks of predicted deltas
+// for one to four interleaved channels. Tables travel in the stream; a solid
+// entry continues the tables, window and history of the entry before it.
+//
+// There are no error results: corrupt input ends decoding early and the
+// caller's CRC check fails the entry. Every table index, window position and
+// buffer access stays inside its array whatever the input.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "archive/RarAudio.h"
+#include "archive/RarBitInput.h"
+#include "archive/RarDecodeTable.h"
+#include "archive/RarFormat.h"
+
+namespace rar {
+
+struct RarUnpackEntry {
+  bool solid = false;         // HEAD_FLAGS 0x0010
+  std::uint32_t unpSize = 0;  // UNP_SIZE
+  std::uint32_t packSize = 0; // PACK_SIZE
+};
+
+class CRarUnpacker {
+ public:
+  // Receives the unpacked bytes of the requested entry, in order.
+  using Sink = std::function<void(const std::uint8_t* bytes, std::uint32_t count)>;
+
+  // Unpacks one entry into `window` (kWindowSize bytes). With a sink, the
+  // entry's bytes go to it, never more than unpSize in all; without one the
+  // entry is decoded only for the state that a later solid entry needs.
+  void Unpack(std::uint8_t* window, const RarUnpackEntry& entry, RarBitInput::Source source, const Sink* sink);
+  // Starts a new extraction: the next entry cannot continue older state.
+  void BeginExtraction() { hasState_ = false; }
+
+ private:
+  struct Match {
+    std::uint32_t length, distance;
+  };
+
+  void ResetState(std::uint8_t* window);
+  bool ReadTables();
+  bool ReadLengths(std::uint8_t* lengths, unsigned tableSize);
+  bool DecodeStep();  // false: decoding ends here
+  void CopyMatch(Match m);
+  Match DecodeOldDistance(unsigned symbol);
+  Match DecodeShortDistance(unsigned symbol);
+  Match DecodeLongMatch(unsigned symbol);
+  // Delivers the window bytes from the flush position up to the write position.
+  bool Flush();
+  unsigned DecodeTableSymbol() {
+    return audio_ ? audioTables_[channel_].Decode(in_) : mainTable_.Decode(in_);
+  }
+
+  RarBitInput in_;
+  bool hasState_ = false;
+  std::uint8_t* window_ = nullptr;
+  std::uint32_t writePos_ = 0, flushPos_ = 0;
+  std::int64_t unpLeft_ = 0;
+  const Sink* sink_ = nullptr;
+  std::uint64_t delivered_ = 0, unpSize_ = 0;
+
+  RarDecodeTable mainTable_, distTable_, repTable_;
+  std::array<RarDecodeTable, kMaxChannels> audioTables_;
+  std::array<std::uint8_t, kMaxTableSize> prevLengths_{};
+
+  bool audio_ = false;
+  unsigned channels_ = 1, channel_ = 0;
+  std::int32_t channelDelta_ = 0;
+  std::array<RarAudioChannel, kMaxChannels> audioState_{};
+
+  std::array<std::uint32_t, 4> oldDist_{};
+  std::uint32_t oldDistCounter_ = 0;
+  std::uint32_t lastDist_ = 0, lastLength_ = 0;
+};
+
+}  // namespace rar
