@@ -1,0 +1,110 @@
+#include "stream.h"
+
+#include <fmod.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+namespace zek::sound {
+namespace {
+
+// Read whole: a 200-second MP3 is a few megabytes, and the decoder thread
+// then never waits on the disk.
+int ReadFile(const char* path, std::vector<std::uint8_t>& bytes) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return (errno == ENOENT || errno == ENOTDIR) ? FMOD_ERR_FILE_NOTFOUND : FMOD_ERR_FILE_BAD;
+  struct stat info {};
+  int error = 0;
+  if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = FMOD_ERR_FILE_BAD;
+  } else {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::ferror(f)) error = FMOD_ERR_FILE_BAD;
+  }
+  std::fclose(f);
+  return error;
+}
+
+}  // namespace
+
+std::unique_ptr<Stream> Stream::Open(const char* path, long mixRate, int& error) {
+  std::vector<std::uint8_t> bytes;
+  error = ReadFile(path, bytes);
+  if (error != 0) return nullptr;
+  std::unique_ptr<Stream> stream(new Stream());
+  error = stream->decoder_.Open(std::move(bytes), mixRate);
+  if (error != 0) return nullptr;
+  stream->FillRing();  // the start is ready before anyone plays it
+  stream->StartDecoding();
+  return stream;
+}
+
+Stream::~Stream() { StopDecoding(); }
+
+void Stream::StartDecoding() {
+  quit_ = false;
+  thread_ = std::thread(&Stream::DecodeLoop, this);
+}
+
+void Stream::StopDecoding() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(wakeLock_);
+    quit_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void Stream::DecodeLoop() {
+  std::unique_lock lock(wakeLock_);
+  while (!quit_) {
+    lock.unlock();
+    FillRing();
+    lock.lock();
+    // The ring holds over a second; topping it up every few milliseconds
+    // keeps it nearly full without a signal from the output thread.
+    wake_.wait_for(lock, std::chrono::milliseconds(5), [this] { return quit_; });
+  }
+}
+
+void Stream::FillRing() {
+  while (!decoderDone_.load()) {
+    if (pendingAt_ == pending_.size()) {
+      pending_.clear();
+      pendingAt_ = 0;
+      if (!decoder_.DecodeFrame(pending_)) {
+        decoderDone_.store(true);
+        return;
+      }
+    }
+    const std::size_t frames = (pending_.size() - pendingAt_) / FrameRing::kChannels;
+    const std::size_t written = ring_.Write(pending_.data() + pendingAt_, frames);
+    pendingAt_ += written * FrameRing::kChannels;
+    if (written < frames) return;  // ring full
+  }
+}
+
+std::size_t Stream::Pull(float* out, std::size_t frames, bool waitForDecoder) {
+  std::size_t done = ring_.Read(out, frames);
+  while (waitForDecoder && done < frames && !Finished()) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    done += ring_.Read(out + done * FrameRing::kChannels, frames - done);
+  }
+  return done;
+}
+
+void Stream::Rewind() {
+  StopDecoding();
+  decoder_.Rewind();
+  ring_.Clear();
+  pending_.clear();
+  pendingAt_ = 0;
+  decoderDone_.store(false);
+  FillRing();
+  StartDecoding();
+}
+
+}  // namespace zek::sound
