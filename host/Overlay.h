@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "host/D3DTypes.h"
+#include <d3d8.h>
 
 class COverlay {
  public:
