@@ -1,0 +1,192 @@
+// Opening, resetting and re-opening the device, and its one-line description.
+#include <cstdio>
+
+#include "graphics/D3DHandler.h"
+
+namespace {
+
+const char* VertexProcessingSuffix(DWORD behavior, bool hal) {
+  if (behavior & D3DCREATE_HARDWARE_VERTEXPROCESSING) {
+    if (behavior & D3DCREATE_PUREDEVICE) return hal ? " (pure hw vp)" : " (simulated pure hw vp)";
+    return hal ? " (hw vp)" : " (simulated hw vp)";
+  }
+  if (behavior & D3DCREATE_MIXED_VERTEXPROCESSING) {
+    return hal ? " (mixed vp)" : " (simulated mixed vp)";
+  }
+  if (behavior & D3DCREATE_SOFTWARE_VERTEXPROCESSING) return " (sw vp)";
+  return "";
+}
+
+const char* DeviceTypeName(D3DDEVTYPE type) {
+  switch (type) {
+    case D3DDEVTYPE_HAL: return "HAL";
+    case D3DDEVTYPE_REF: return "REF";
+    case D3DDEVTYPE_SW: return "SW";
+    default: return "";
+  }
+}
+
+HRESULT ReadBackBufferDesc(IDirect3DDevice8* device, D3DSURFACE_DESC& desc) {
+  IDirect3DSurface8* backBuffer = nullptr;
+  HRESULT hr = device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+  if (FAILED(hr)) return hr;
+  hr = backBuffer->GetDesc(&desc);
+  backBuffer->Release();
+  return hr;
+}
+
+}  // namespace
+
+void CD3DHandler::FillPresentSize(const AdapterEntry& adapter, const DeviceEntry& deviceEntry) {
+  if (windowed) {
+    presentParams.BackBufferWidth = static_cast<UINT>(clientRect.right - clientRect.left);
+    presentParams.BackBufferHeight = static_cast<UINT>(clientRect.bottom - clientRect.top);
+    presentParams.BackBufferFormat = adapter.desktopMode.Format;
+  } else {
+    const ModeEntry& mode = deviceEntry.modes[deviceEntry.currentMode];
+    presentParams.BackBufferWidth = mode.width;
+    presentParams.BackBufferHeight = mode.height;
+    presentParams.BackBufferFormat = mode.format;
+    presentParams.FullScreen_RefreshRateInHz = 0;
+    presentParams.FullScreen_PresentationInterval = 0;
+  }
+}
+
+HRESULT CD3DHandler::OpenDevice() {
+  const AdapterEntry& adapter = CurrentAdapter();
+  const DeviceEntry& deviceEntry = CurrentDevice();
+  const ModeEntry& mode = CurrentMode();
+  HRESULT hr = ApplyWindowStyle();
+  if (FAILED(hr)) return hr;
+
+  presentParams = D3DPRESENT_PARAMETERS{};
+  presentParams.Windowed = deviceEntry.windowed ? TRUE : FALSE;
+  presentParams.BackBufferCount = 2;
+  presentParams.MultiSampleType = D3DMULTISAMPLE_NONE;
+  presentParams.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  presentParams.EnableAutoDepthStencil = useDepthBuffer ? TRUE : FALSE;
+  presentParams.AutoDepthStencilFormat = mode.depthStencilFormat;
+  presentParams.hDeviceWindow = window;
+  FillPresentSize(adapter, deviceEntry);
+
+  hr = direct3D->CreateDevice(adapter.ordinal, deviceEntry.deviceType, focusWindow,
+                              mode.behaviorFlags | D3DCREATE_MULTITHREADED, &presentParams,
+                              &device);
+  if (SUCCEEDED(hr)) {
+    hr = FinishOpening();
+    if (SUCCEEDED(hr)) return S_OK;
+  }
+  device = nullptr;
+  if (deviceEntry.deviceType != D3DDEVTYPE_HAL) return hr;
+  return RetryWithReferenceDevice(hr);
+}
+
+HRESULT CD3DHandler::FinishOpening() {
+  if (windowed) {
+    SetWindowPos(window, HWND_NOTOPMOST, windowBounds.left, windowBounds.top,
+                 windowBounds.right - windowBounds.left, windowBounds.bottom - windowBounds.top,
+                 SWP_SHOWWINDOW);
+  }
+  device->GetDeviceCaps(&deviceCaps);
+  createFlags = CurrentMode().behaviorFlags;
+  BuildDeviceText();
+  ReadBackBufferDesc(device, backBufferDesc);
+
+  HRESULT hr = OnDeviceCreated();
+  if (SUCCEEDED(hr)) hr = OnDeviceReset();
+  if (SUCCEEDED(hr)) {
+    active = true;
+    return S_OK;
+  }
+  OnDeviceLost();
+  OnDeviceDestroyed();
+  device->Release();
+  device = nullptr;
+  return hr;
+}
+
+// A HAL that would not open: warn, and try adapter 0's reference device.
+HRESULT CD3DHandler::RetryWithReferenceDevice(HRESULT failure) {
+  ShowError(failure, D3DHANDLER_MSG_SWITCH_TO_REF);
+  currentAdapter = 0;
+  AdapterEntry& first = adapters[0];
+  for (UINT d = 0; d < first.numDevices; ++d) {
+    if (first.devices[d].deviceType != D3DDEVTYPE_REF) continue;
+    first.currentDevice = d;
+    windowed = first.devices[d].windowed;
+    break;
+  }
+  if (first.devices[first.currentDevice].deviceType == D3DDEVTYPE_REF) return OpenDevice();
+  return failure;
+}
+
+void CD3DHandler::BuildDeviceText() {
+  const DeviceEntry& deviceEntry = CurrentDevice();
+  const bool hal = deviceEntry.deviceType == D3DDEVTYPE_HAL;
+  // Cut to fit: a long adapter description loses its end, never overruns.
+  std::snprintf(deviceText, sizeof deviceText, "%s%s%s%s", DeviceTypeName(deviceEntry.deviceType),
+                VertexProcessingSuffix(createFlags, hal), hal ? ": " : "",
+                hal ? CurrentAdapter().identifier.Description : "");
+}
+
+HRESULT CD3DHandler::SwitchWindowMode() {
+  if (!windowed && !CurrentDevice().canDoWindowed) return FallBackToWindow();
+  ready = false;
+  windowed = !windowed;
+  CurrentDevice().windowed = windowed;
+  ApplyWindowStyle();
+
+  presentParams.Windowed = windowed ? TRUE : FALSE;
+  presentParams.MultiSampleType = CurrentDevice().multiSampleType;
+  presentParams.hDeviceWindow = window;
+  presentParams.AutoDepthStencilFormat = CurrentMode().depthStencilFormat;
+  FillPresentSize(CurrentAdapter(), CurrentDevice());
+
+  if (FAILED(ResetDevice())) {
+    // A device that could not go full screen carries on in a window rather
+    // than running on in a failed state.
+    return FallBackToWindow();
+  }
+  if (windowed) {
+    SetWindowPos(window, HWND_NOTOPMOST, windowBounds.left, windowBounds.top,
+                 windowBounds.right - windowBounds.left, windowBounds.bottom - windowBounds.top,
+                 SWP_SHOWWINDOW);
+  }
+  ready = true;
+  return S_OK;
+}
+
+HRESULT CD3DHandler::ResetDevice() {
+  HRESULT hr = OnDeviceLost();
+  if (FAILED(hr)) return hr;
+  if (FAILED(hr = device->Reset(&presentParams))) return hr;
+  ReadBackBufferDesc(device, backBufferDesc);
+  return OnDeviceReset();
+}
+
+HRESULT CD3DHandler::FallBackToWindow() {
+  if (!CurrentDevice().canDoWindowed) {
+    bool found = false;
+    for (UINT a = 0; a < numAdapters && !found; ++a) {
+      for (UINT d = 0; d < adapters[a].numDevices && !found; ++d) {
+        if (!adapters[a].devices[d].canDoWindowed) continue;
+        currentAdapter = a;
+        adapters[a].currentDevice = d;
+        found = true;
+      }
+    }
+    if (!found) return E_FAIL;
+  }
+  CurrentDevice().windowed = true;
+  windowed = true;
+  ready = false;
+  OnDeviceLost();
+  OnDeviceDestroyed();
+  const ULONG remaining = device ? device->Release() : 0;
+  device = nullptr;
+  if (remaining > 0) return ShowError(D3DHANDLER_ERR_NONZEROREFCOUNT, D3DHANDLER_MSG_FATAL);
+  const HRESULT hr = OpenDevice();
+  if (FAILED(hr)) return ShowError(hr, D3DHANDLER_MSG_FATAL);
+  ready = true;
+  return S_OK;
+}
