@@ -53,7 +53,8 @@ TEST(RenderStateSet, InitGivesTheInitialValuesAndOnlyTheSettersRaiseMaxStage) {
   EXPECT_EQ(set.colorWriteEnable, 0xFu);
   EXPECT_EQ(set.stencilWriteMask, 0xFFFFFFFFu);
   EXPECT_EQ(set.fogDensity, 1.0f);
-  EXPECT_EQ(std::memcmp(&set.texTransform[2], &Identity(), sizeof(D3DMATRIX)), 0);
+  const D3DMATRIX identity = Identity();
+  EXPECT_EQ(std::memcmp(&set.texTransform[2], &identity, sizeof(D3DMATRIX)), 0);
   set.addressU[3] = D3DTADDRESS_CLAMP;
   EXPECT_EQ(set.maxStage, 1);
   set.SetAlphaOp(0, D3DTOP_MODULATE);
