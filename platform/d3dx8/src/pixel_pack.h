@@ -1,0 +1,22 @@
+// 0xAARRGGBB pixels to the texel layouts of the texture formats.
+#pragma once
+
+#include <d3d8.h>
+
+#include <cstdint>
+
+namespace zek {
+
+struct PixelPacker {
+  D3DFORMAT format;
+  uint32_t bytesPerPixel;
+  uint32_t (*pack)(uint32_t argb);
+};
+
+// Null for a format that textures from files are not made in.
+const PixelPacker* FindPixelPacker(D3DFORMAT format);
+
+// Writes `count` texels of `packer`'s format to `out` (little-endian).
+void PackRow(const PixelPacker& packer, const uint32_t* argb, uint32_t count, void* out);
+
+}  // namespace zek
