@@ -2,21 +2,16 @@
 
 #include <windows.h>
 
-namespace {
-// The block holds five pointer slots: loader, device, device manager, state
-// manager, resource registry.
-constexpr SIZE_T kBlockBytes = 5 * sizeof(void*);
-constexpr int kDeviceSlot = 1;
-}  // namespace
+#include "sdk/GlobalObject.h"
 
 // The block is found by name, as the part libraries find it, so that the
 // timeline objects need nothing of the code that creates it.
 IDirect3DDevice8* PublishedDevice() {
-  HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, "GlobalObject");
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, kGlobalObjectName);
   if (!mapping) return nullptr;
   IDirect3DDevice8* device = nullptr;
-  if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kBlockBytes)) {
-    device = static_cast<IDirect3DDevice8* const*>(view)[kDeviceSlot];
+  if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(GlobalObject))) {
+    device = static_cast<const GlobalObject*>(view)->device;
     UnmapViewOfFile(view);
   }
   CloseHandle(mapping);

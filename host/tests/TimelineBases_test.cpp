@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "host/tests/PublishedBlock.h"
+#include "host/tests/SceneRecordingDevice.h"
 #include "host/tests/TimelineFakes.h"
 
 namespace {
@@ -34,6 +36,23 @@ TEST(TransitionBase, StartPreparesOverlaysInOrderUntilTheFirstFailure) {
     EXPECT_EQ(transition.savedTarget, nullptr);
     EXPECT_EQ(transition.savedDepthStencil, nullptr);
   }
+}
+
+TEST(TransitionBase, StartCapturesTheCurrentSurfacesAndTheDestructorReleasesThem) {
+  SceneRecordingDevice device;
+  PublishedBlock block;
+  ASSERT_TRUE(block);
+  block->device = &device;
+  {
+    CTransition transition("t_x", 0, 10);
+    EXPECT_TRUE(transition.start());
+    EXPECT_EQ(transition.savedTarget, &device.renderTarget);
+    EXPECT_EQ(transition.savedDepthStencil, &device.depthStencil);
+    EXPECT_EQ(device.renderTarget.references, 2u);
+    EXPECT_EQ(device.depthStencil.references, 2u);
+  }
+  EXPECT_EQ(device.renderTarget.references, 1u);
+  EXPECT_EQ(device.depthStencil.references, 1u);
 }
 
 TEST(TransitionBase, DefaultsAndAddRenderer) {

@@ -87,12 +87,17 @@ class FakePart final : public DemoPart {
   explicit FakePart(const char* name) : DemoPart(name) {}
   void Destroy() override {}
   bool init() override { return true; }
-  bool update(std::int32_t) override { return true; }
-  bool render() override { return true; }
+  bool update(std::int32_t timeMs) override {
+    lastUpdate = timeMs;
+    return true;
+  }
+  bool render() override { return renderResult; }
   bool deinit() override {
     ++deinitCalls;
     return deinitResult;
   }
   int deinitCalls = 0;
   bool deinitResult = true;
+  bool renderResult = true;
+  std::int32_t lastUpdate = -1;
 };
