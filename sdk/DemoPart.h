@@ -40,8 +40,8 @@ class DemoPart {
   explicit DemoPart(const char* partName) : name(partName) {}
   ~DemoPart() = default;
 
- private:
-  unsigned char librarySpace_[28] = {};  // bytes 8..35, the library's own
+  // Bytes 8..35 belong to the library, which may keep what it likes there.
+  unsigned char librarySpace_[28] = {};
 
  public:
   std::int32_t useCount = 0;  // libraries start it at 0; the host only adds to it
