@@ -1,0 +1,90 @@
+#include "effects/common/Mesh.h"
+
+#include <cstring>
+
+namespace effects {
+
+void MeshData::Append(const MeshData& other) {
+  const auto base = static_cast<std::uint16_t>(vertices.size());
+  vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
+  for (std::uint16_t index : other.indices) indices.push_back(static_cast<std::uint16_t>(base + index));
+}
+
+void MeshData::Transform(const D3DXMATRIX& m) {
+  for (Vertex& v : vertices) {
+    D3DXVec3TransformCoord(&v.position, &v.position, &m);
+    D3DXVec3TransformNormal(&v.normal, &v.normal, &m);
+    D3DXVec3Normalize(&v.normal, &v.normal);
+  }
+}
+
+void MeshData::SetColor(D3DCOLOR colour) {
+  for (Vertex& v : vertices) v.diffuse = colour;
+}
+
+void MeshData::ComputeNormals() {
+  for (Vertex& v : vertices) v.normal = {0, 0, 0};
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    Vertex& a = vertices[indices[i]];
+    Vertex& b = vertices[indices[i + 1]];
+    Vertex& c = vertices[indices[i + 2]];
+    D3DXVECTOR3 ab = b.position - a.position;
+    D3DXVECTOR3 ac = c.position - a.position;
+    D3DXVECTOR3 n;
+    D3DXVec3Cross(&n, &ab, &ac);  // area-weighted
+    a.normal += n;
+    b.normal += n;
+    c.normal += n;
+  }
+  for (Vertex& v : vertices) {
+    if (D3DXVec3LengthSq(&v.normal) > 0) D3DXVec3Normalize(&v.normal, &v.normal);
+    else v.normal = {0, 1, 0};
+  }
+}
+
+bool Mesh::Create(IDirect3DDevice8* device, const MeshData& data, bool dynamic) {
+  Release();
+  if (device == nullptr || data.vertices.empty() || data.indices.empty()) return false;
+  const UINT vertexBytes = static_cast<UINT>(data.vertices.size() * sizeof(Vertex));
+  const UINT indexBytes = static_cast<UINT>(data.indices.size() * sizeof(std::uint16_t));
+  const DWORD usage = D3DUSAGE_WRITEONLY | (dynamic ? D3DUSAGE_DYNAMIC : 0);
+  const D3DPOOL pool = dynamic ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED;
+  if (FAILED(device->CreateVertexBuffer(vertexBytes, usage, kVertexFvf, pool, vertices_.Receive())))
+    return false;
+  if (FAILED(device->CreateIndexBuffer(indexBytes, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                       indices_.Receive())))
+    return false;
+  BYTE* out = nullptr;
+  if (FAILED(indices_->Lock(0, indexBytes, &out, 0))) return false;
+  std::memcpy(out, data.indices.data(), indexBytes);
+  indices_->Unlock();
+  vertexCount_ = static_cast<UINT>(data.vertices.size());
+  indexCount_ = static_cast<UINT>(data.indices.size());
+  return Update(data.vertices);
+}
+
+bool Mesh::Update(const std::vector<Vertex>& vertices) {
+  if (!vertices_ || vertices.size() != vertexCount_) return false;
+  const UINT bytes = static_cast<UINT>(vertices.size() * sizeof(Vertex));
+  BYTE* out = nullptr;
+  if (FAILED(vertices_->Lock(0, bytes, &out, D3DLOCK_DISCARD))) return false;
+  std::memcpy(out, vertices.data(), bytes);
+  vertices_->Unlock();
+  return true;
+}
+
+void Mesh::Draw(IDirect3DDevice8* device) const {
+  if (!vertices_ || !indices_) return;
+  device->SetVertexShader(kVertexFvf);
+  device->SetStreamSource(0, vertices_.get(), sizeof(Vertex));
+  device->SetIndices(indices_.get(), 0);
+  device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, vertexCount_, 0, indexCount_ / 3);
+}
+
+void Mesh::Release() {
+  vertices_.Reset();
+  indices_.Reset();
+  vertexCount_ = indexCount_ = 0;
+}
+
+}  // namespace effects

@@ -1,0 +1,40 @@
+// Camera, lights, materials and the render-state sets the parts draw with.
+#pragma once
+
+#include <functional>
+
+#include <d3dx8.h>
+
+#include "effects/common/ComPtr.h"
+#include "sdk/RenderStateSet.h"
+
+namespace effects {
+
+// View and projection (left-handed, as the device expects).
+void SetCamera(IDirect3DDevice8* device, const D3DXVECTOR3& eye, const D3DXVECTOR3& at,
+               const D3DXVECTOR3& up, float fovYDegrees, float aspect, float zNear, float zFar);
+void SetWorld(IDirect3DDevice8* device, const D3DXMATRIX& world);
+
+D3DLIGHT8 DirectionalLight(const D3DXVECTOR3& direction, const D3DCOLORVALUE& diffuse,
+                           const D3DCOLORVALUE& specular);
+D3DLIGHT8 PointLight(const D3DXVECTOR3& position, const D3DCOLORVALUE& diffuse, float range,
+                     float linearAttenuation);
+D3DMATERIAL8 Material(const D3DCOLORVALUE& diffuse, const D3DCOLORVALUE& ambient,
+                      const D3DCOLORVALUE& specular, float power, const D3DCOLORVALUE& emissive);
+// Sets lights 0..count-1 and enables exactly those of the first `maxLights`.
+void SetLights(IDirect3DDevice8* device, const D3DLIGHT8* lights, int count, int maxLights = 4);
+
+// Lit geometry: vertex colour as diffuse material, optionally modulated by a texture.
+RenderStateSet LitStates(IDirect3DBaseTexture8* texture);
+// Unlit additive glow (sprites, rays): texture times vertex colour, no depth writes.
+RenderStateSet AdditiveStates(IDirect3DBaseTexture8* texture);
+// A reflective sphere-mapped layer added over lit geometry: the texture is
+// looked up with camera-space normals.
+RenderStateSet EnvironmentStates(IDirect3DBaseTexture8* environment);
+
+// A square A8R8G8B8 texture with a full mip chain, each level sampled from
+// `texel(u, v)` at its own resolution (u, v at texel centres, 0..1).
+ComPtr<IDirect3DTexture8> ProceduralTexture(IDirect3DDevice8* device, UINT size,
+                                            const std::function<D3DCOLOR(float u, float v)>& texel);
+
+}  // namespace effects

@@ -1,0 +1,18 @@
+// The table of parts that dll/DemoEngine.so creates by name.
+#include "effects/common/PartFactory.h"
+#include "effects/engine/EnginePart.h"
+
+namespace effects {
+namespace {
+
+const PartEntry kParts[] = {
+    {"e_blob1", &MakeBlob1},
+    {"e_blob2", &MakeBlob2},
+    {"e_land1", &MakeLandscape},
+    {"e_greets", &MakeGreetings},
+};
+
+}  // namespace
+}  // namespace effects
+
+ZEK_EXPORT_PARTS(effects::kParts)

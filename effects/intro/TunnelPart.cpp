@@ -1,0 +1,163 @@
+// e_intro: a flight through a glowing, winding tunnel of light panels, with
+// sparks streaming past and a light that travels with the camera.
+#include <cmath>
+#include <random>
+
+#include "effects/common/EffectPart.h"
+#include "effects/common/Geometry.h"
+#include "effects/common/PartFactory.h"
+#include "effects/common/Textures.h"
+
+namespace effects {
+namespace {
+
+constexpr float kLength = 180.0f;   // tunnel length in world units
+constexpr float kRadius = 3.0f;
+constexpr float kSpeed = 7.0f;      // units per second
+constexpr int kRings = 360;
+constexpr int kSides = 28;
+constexpr int kSparks = 1400;
+
+// The tunnel's centre line: a slow double wobble.
+D3DXVECTOR3 CentreAt(float z) {
+  return {std::sin(z * 0.045f) * 2.2f + std::sin(z * 0.11f) * 0.6f,
+          std::cos(z * 0.037f) * 1.6f, z};
+}
+
+// Wall panels: dark glass with glowing seams and a few lit cells.
+D3DCOLOR WallTexel(float u, float v) {
+  const float seamU = std::pow(std::fabs(std::cos(u * 8.0f * D3DX_PI)), 60.0f);
+  const float seamV = std::pow(std::fabs(std::cos(v * 4.0f * D3DX_PI)), 60.0f);
+  const float seam = std::max(seamU, seamV);
+  const int cellU = static_cast<int>(u * 8.0f), cellV = static_cast<int>(v * 4.0f);
+  const bool lit = ((cellU * 7 + cellV * 13) % 9) == 0;
+  const float noise = TileNoise(u * 16.0f, v * 16.0f, 16, 7u) * 0.25f;
+  D3DCOLORVALUE c{0.10f + noise * 0.5f, 0.12f + noise * 0.6f, 0.22f + noise, 1};
+  if (lit) c = Lerp(c, {0.35f, 0.75f, 1.0f, 1}, 0.55f);
+  c = Lerp(c, {0.6f, 0.95f, 1.0f, 1}, seam);
+  return ColorFromValue(c);
+}
+
+class TunnelPart final : public EffectPart {
+ public:
+  TunnelPart() : EffectPart("e_intro", false) {}
+
+ private:
+  bool Setup(const SceneFile*) override {
+    wallTexture_ = ProceduralTexture(device(), 256, WallTexel);
+    glow_ = GlowTexture(device(), 64);
+    if (!wallTexture_ || !glow_) return false;
+    return wall_.Create(device(), BuildWall()) && sparks_.Create(device(), BuildSparks());
+  }
+
+  MeshData BuildWall() const {
+    std::vector<D3DXVECTOR3> path;
+    std::vector<float> radius;
+    for (int i = 0; i < kRings; ++i) {
+      path.push_back(CentreAt(static_cast<float>(i) * kLength / static_cast<float>(kRings - 1) - 10.0f));
+      radius.push_back(kRadius);
+    }
+    MeshData mesh = Tube(path, radius, kSides, false);
+    // Seen from inside: flip the faces and normals, repeat the panels along the length.
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
+    for (Vertex& v : mesh.vertices) {
+      v.normal = -v.normal;
+      v.v *= kLength / 6.0f;
+      v.diffuse = 0xFFB8C8FFu;
+    }
+    return mesh;
+  }
+
+  MeshData BuildSparks() const {
+    MeshData mesh;
+    std::mt19937 random(20020u);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < kSparks; ++i) {
+      const float z = unit(random) * (kLength - 20.0f);
+      const float angle = unit(random) * 2.0f * D3DX_PI;
+      const float r = kRadius * (0.25f + 0.65f * std::sqrt(unit(random)));
+      const D3DXVECTOR3 centre = CentreAt(z) + D3DXVECTOR3(std::cos(angle) * r, std::sin(angle) * r, 0);
+      const float size = 0.04f + 0.10f * unit(random);
+      const float stretch = 3.0f + 5.0f * unit(random);  // streaks along the flight
+      const float warm = unit(random);
+      const D3DCOLOR colour = ColorFromValue(Lerp({0.5f, 0.8f, 1.0f, 1}, {1.0f, 0.7f, 0.9f, 1}, warm * warm));
+      const auto base = static_cast<std::uint16_t>(mesh.vertices.size());
+      // A quad lying across the tunnel axis, long along it: faces the camera
+      // well enough while it looks down the tunnel.
+      const D3DXVECTOR3 side(size, 0, 0), length(0, size, size * stretch);
+      const D3DXVECTOR3 corners[4] = {centre - side - length, centre + side - length, centre - side + length,
+                                      centre + side + length};
+      const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+      for (int c = 0; c < 4; ++c) mesh.vertices.push_back({corners[c], {0, 0, -1}, colour, uv[c][0], uv[c][1]});
+      mesh.indices.insert(mesh.indices.end(), {base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
+                                               static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                               static_cast<std::uint16_t>(base + 3)});
+    }
+    return mesh;
+  }
+
+  void Animate(float seconds) override { seconds_ = seconds; }
+
+  void Draw() override {
+    IDirect3DDevice8* d = device();
+    const float z = seconds_ * kSpeed;
+    const D3DXVECTOR3 eye = CentreAt(z);
+    const D3DXVECTOR3 at = CentreAt(z + 6.0f);
+    const float roll = std::sin(seconds_ * 0.23f) * 0.5f;
+    const D3DXVECTOR3 up(std::sin(roll), std::cos(roll), 0);
+    SetCamera(d, eye, at, up, 70.0f, ViewportAspect(), 0.1f, 80.0f);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    SetWorld(d, identity);
+
+    // Fade in from black over the first seconds.
+    const float fade = std::min(1.0f, seconds_ / 2.5f);
+    const float pulse = 0.75f + 0.25f * std::sin(seconds_ * 2.0f * D3DX_PI * 0.5f);
+    const D3DLIGHT8 lights[2] = {
+        PointLight(CentreAt(z + 2.0f), {1.4f * fade, 1.5f * fade, 1.8f * fade, 1}, 40.0f, 0.12f),
+        PointLight(CentreAt(z + 16.0f), {0.9f * fade * pulse, 0.35f * fade * pulse, 1.1f * fade * pulse, 1}, 30.0f, 0.2f),
+    };
+    SetLights(d, lights, 2);
+    const D3DMATERIAL8 wall = Material({1, 1, 1, 1}, {0.05f, 0.05f, 0.1f, 1}, {0.8f, 0.9f, 1, 1}, 24.0f,
+                                       {0.02f * fade, 0.03f * fade, 0.06f * fade, 1});
+    d->SetMaterial(&wall);
+    d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+
+    RenderStateSet walls = LitStates(wallTexture_.get());
+    walls.fogEnable = TRUE;
+    walls.fogColor = 0xFF000000u;
+    walls.fogTableMode = D3DFOG_LINEAR;
+    walls.fogStart = 20.0f;
+    walls.fogEnd = 70.0f;
+    walls.ambient = 0xFF101020u;
+    states().Apply(walls);
+    wall_.Draw(d);
+
+    RenderStateSet glow = AdditiveStates(glow_.get());
+    glow.textureFactor = ColorFromValue({fade, fade, fade, fade});
+    glow.colorArg1[0] = D3DTA_TEXTURE;
+    glow.colorArg2[0] = D3DTA_DIFFUSE;
+    states().Apply(glow);
+    sparks_.Draw(d);
+  }
+
+  void ReleaseAll() override {
+    wall_.Release();
+    sparks_.Release();
+    wallTexture_.Reset();
+    glow_.Reset();
+  }
+
+  float seconds_ = 0;
+  Mesh wall_;
+  Mesh sparks_;
+  ComPtr<IDirect3DTexture8> wallTexture_;
+  ComPtr<IDirect3DTexture8> glow_;
+};
+
+const PartEntry kParts[] = {{"e_intro", &MakePart<TunnelPart>}};
+
+}  // namespace
+}  // namespace effects
+
+ZEK_EXPORT_PARTS(effects::kParts)
