@@ -1,4 +1,5 @@
 #include "win32/message_box.h"
+#include "win32/sdl_window.h"
 
 #include <SDL.h>
 
@@ -26,8 +27,11 @@ extern "C" int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   std::fprintf(stderr, "%s: %s\n", shownCaption, shownText);
   std::fflush(stderr);
   if (g_hook) return g_hook(owner, text, caption, type);
-  // Without a display SDL reports failure at once; stderr then carries the text.
-  // The owner is not used: every box the system shows has none.
-  SDL_ShowSimpleMessageBox(SdlFlagsFor(type), shownCaption, shownText, nullptr);
+  // A box without an owner is still made transient for the window that has the
+  // keyboard, so that a full-screen window cannot cover it. Without a display
+  // SDL reports failure at once; stderr then carries the text.
+  SDL_Window* parent = owner ? ZekWindowFromHandle(owner) : nullptr;
+  if (!parent && SDL_WasInit(SDL_INIT_VIDEO)) parent = SDL_GetKeyboardFocus();
+  SDL_ShowSimpleMessageBox(SdlFlagsFor(type), shownCaption, shownText, parent);
   return IDOK;
 }
