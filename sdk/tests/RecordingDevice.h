@@ -1,7 +1,7 @@
 // A device for tests: records the state, draw and binding calls it receives,
 // in order, as short text lines, and passes every call on to an inner device
 // when it has one. Without one, the recorded calls succeed and the others
-// fail with D3DERR_INVALIDCALL.
+// fail with D3DERR_INVALIDCALL. Tests may override single calls.
 #pragma once
 
 #include <cstdio>
@@ -11,9 +11,10 @@
 
 #include <d3d8.h>
 
-class RecordingDevice final : public IDirect3DDevice8 {
+class RecordingDevice : public IDirect3DDevice8 {
  public:
   explicit RecordingDevice(IDirect3DDevice8* inner = nullptr) : inner_(inner) {}
+  virtual ~RecordingDevice() = default;
 
   std::vector<std::string> calls;
 
@@ -283,7 +284,8 @@ class RecordingDevice final : public IDirect3DDevice8 {
     return inner_ ? inner_->GetVertexShader(pHandle) : D3DERR_INVALIDCALL;
   }
   HRESULT DeleteVertexShader(DWORD Handle) override {
-    return inner_ ? inner_->DeleteVertexShader(Handle) : D3DERR_INVALIDCALL;
+    calls.push_back("DVS " + N(Handle));
+    return inner_ ? inner_->DeleteVertexShader(Handle) : D3D_OK;
   }
   HRESULT SetVertexShaderConstant(DWORD Register, const void* pConstantData, DWORD ConstantCount) override {
     calls.push_back("VSC " + N(Register) + " " + N(ConstantCount) + F(pConstantData, ConstantCount * 4));
