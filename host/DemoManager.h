@@ -55,7 +55,6 @@ class CDemoManager {
   void RenderTransitions();
 
   // Read access for the host and for tests.
-  const std::vector<COverlay*>& Overlays() const { return overlays_; }
   const std::vector<CRenderer*>& Renderers() const { return renderers_; }
   const std::vector<CTransition*>& Transitions() const { return transitions_; }
   const std::vector<CTransition*>& Active() const { return active_; }
