@@ -149,3 +149,33 @@ TEST(JpegDecode, DamagedFilesFail) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged copies of good files, changed at a few bytes each (a fixed
+// sequence, so that a failure repeats). Whatever the decoders make of them,
+// they must neither crash nor read outside the file (the sanitizer build
+// catches that) and a picture they accept must be whole.
+TEST(ImageDecode, DamagedCopiesNeverBreakTheDecoders) {
+  const Bytes files[] = {
+      MakeTga(10, 32, 0x08, 5, 3, {0x84, 1, 2, 3, 4, 0x05, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                                   18, 19, 20, 21, 22, 23, 24, 0x83, 9, 9, 9, 9}),
+      MakeTga(3, 8, 0x20, 4, 4, Bytes(16, 0x77)),
+      MakeJpeg(FourBlocks(), 16, 16),
+  };
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (const Bytes& file : files) {
+    for (int round = 0; round < 400; ++round) {
+      Bytes copy = file;
+      for (int n = 1 + next() % 4; n > 0; --n) copy[next() % copy.size()] = uint8_t(next() >> 24);
+      if (next() % 4 == 0) copy.resize(next() % copy.size());
+      const auto image = DecodeImage(copy.data(), copy.size());
+      if (image) {
+        EXPECT_EQ(image->pixels.size(), size_t{image->width} * image->height);
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -164,3 +164,28 @@ TEST(ShaderAssembler, ReportsEveryFaultyLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text cut or garbled anywhere assembles or fails with a message; it never
+// crashes (the sanitizer build checks for stray reads).
+TEST(ShaderAssembler, GarbledTextEitherAssemblesOrNamesALine) {
+  const std::string good = "vs.1.1\ndp4 oPos.x, v0, c[a0.x + 4]\nmov oT0.xy, -v7.yx ; c\n/* b */ m4x4 r1, v0, c0\n";
+  uint32_t seed = 99;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  const char alphabet[] = "vsocrdtpxyzwa0123456789.,;/*[]+-_ \n\t";
+  for (int round = 0; round < 2000; ++round) {
+    std::string text = good.substr(0, next() % (good.size() + 1));
+    for (int n = next() % 4; n > 0 && !text.empty(); --n) text[next() % text.size()] = alphabet[next() % (sizeof alphabet - 1)];
+    const auto out = zek::AssembleVertexShader(text);
+    if (out.errors.empty()) {
+      ASSERT_GE(out.code.size(), 2u);
+      EXPECT_EQ(out.code.back(), 0x0000FFFFu);
+    } else {
+      EXPECT_EQ(out.errors.rfind("line ", 0), 0u) << out.errors;
+      EXPECT_TRUE(out.code.empty());
+    }
+  }
+}
+
+}  // namespace

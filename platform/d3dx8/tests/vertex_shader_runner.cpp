@@ -56,6 +56,7 @@ class EglRunner final : public VertexShaderRunner {
       eglDestroyContext(display_, context_);
     }
     if (display_ != EGL_NO_DISPLAY) eglTerminate(display_);
+    eglReleaseThread();
   }
 
   bool Open(std::string& error) {
