@@ -10,6 +10,10 @@ const PartEntry kParts[] = {
     {"e_blob2", &MakeBlob2},
     {"e_land1", &MakeLandscape},
     {"e_greets", &MakeGreetings},
+    {"e_drev", &MakeTree},
+    {"e_creds", &MakeCredits},
+    {"e_btest", &MakeSwarm},
+    {"e_endcloth", &MakeCloth},
 };
 
 }  // namespace

@@ -1,0 +1,99 @@
+// e_creds: a polished torus knot turning slowly above the credits. It draws
+// no background of its own: the credits picture shows around it.
+#include <cmath>
+
+#include "effects/common/EffectPart.h"
+#include "effects/common/Geometry.h"
+#include "effects/common/Textures.h"
+#include "effects/engine/EnginePart.h"
+
+namespace effects {
+namespace {
+
+class KnotPart final : public EffectPart {
+ public:
+  KnotPart() : EffectPart("e_creds", true) {}
+
+ private:
+  bool Setup(const SceneFile* scene) override {
+    const SceneSection& knot = scene->Section("knot");
+    const int p = static_cast<int>(knot.Number("p"));
+    const int q = static_cast<int>(knot.Number("q"));
+    if (p < 1 || q < 1 || p > 9 || q > 9) throw SceneError("[knot] p and q must be 1 to 9");
+    const float radius = knot.Number("radius");
+    const float tube = knot.Number("tube");
+    const int steps = static_cast<int>(knot.Number("steps"));
+    if (steps < 16 || steps > 1200) throw SceneError("[knot] steps must be 16 to 1200");
+    spin_ = knot.Vector("spin");
+    position_ = knot.Vector("position");
+    const SceneSection& look = scene->Section("look");
+    const D3DCOLORVALUE inner = look.Color("color_a"), outer = look.Color("color_b");
+    shine_ = look.Number("reflection");
+    lights_.clear();
+    for (const SceneSection* light : scene->Sections("light"))
+      lights_.push_back(DirectionalLight(light->Vector("direction"), light->Color("diffuse"), {1, 1, 1, 1}));
+    if (lights_.empty() || lights_.size() > 4) throw SceneError("one to four [light] sections expected");
+
+    std::vector<D3DXVECTOR3> path;
+    std::vector<float> radii;
+    for (int i = 0; i < steps; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps) * 2.0f * D3DX_PI;
+      const float r = radius * (1.0f + 0.4f * std::cos(static_cast<float>(q) * t));
+      path.push_back({r * std::cos(static_cast<float>(p) * t), radius * 0.4f * std::sin(static_cast<float>(q) * t) * 1.6f,
+                      r * std::sin(static_cast<float>(p) * t)});
+      radii.push_back(tube * (0.85f + 0.15f * std::sin(static_cast<float>(q * 3) * t)));
+    }
+    MeshData mesh = Tube(path, radii, 20, true);
+    for (Vertex& v : mesh.vertices) v.diffuse = ColorFromValue(Lerp(inner, outer, 0.5f + 0.5f * std::sin(v.v * 2.0f * D3DX_PI * 3.0f)));
+    environment_ = EnvironmentTexture(device(), 256, look.Color("sky"), look.Color("horizon"));
+    return environment_ && knot_.Create(device(), mesh);
+  }
+
+  void Animate(float seconds) override { seconds_ = seconds; }
+
+  void Draw() override {
+    IDirect3DDevice8* d = device();
+    SetCamera(d, {0, 0, -9}, {0, 0, 0}, {0, 1, 0}, 45.0f, ViewportAspect(), 0.5f, 50.0f);
+    // Rises into view over the first two seconds, then floats.
+    const float rise = std::min(1.0f, seconds_ / 2.0f);
+    const float ease = 1.0f - (1.0f - rise) * (1.0f - rise);
+    D3DXMATRIX spin, move, world;
+    D3DXMatrixRotationYawPitchRoll(&spin, seconds_ * spin_.y, seconds_ * spin_.x + 0.4f, seconds_ * spin_.z);
+    D3DXMatrixTranslation(&move, position_.x, position_.y - (1.0f - ease) * 6.0f + std::sin(seconds_ * 0.8f) * 0.15f,
+                          position_.z);
+    D3DXMatrixMultiply(&world, &spin, &move);
+    SetWorld(d, world);
+    SetLights(d, lights_.data(), static_cast<int>(lights_.size()));
+    const D3DMATERIAL8 metal = Material({1, 1, 1, 1}, {0.25f, 0.25f, 0.3f, 1}, {1, 1, 1, 1}, 48.0f, {0, 0, 0, 1});
+    d->SetMaterial(&metal);
+    d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+    RenderStateSet lit = LitStates(nullptr);
+    lit.ambient = 0xFF202028u;
+    states().Apply(lit);
+    knot_.Draw(d);
+    RenderStateSet shine = EnvironmentStates(environment_.get());
+    shine.textureFactor = ColorFromValue({shine_, shine_, shine_, 1});
+    shine.colorArg2[0] = D3DTA_TFACTOR;
+    shine.SetColorOp(0, D3DTOP_MODULATE);
+    states().Apply(shine);
+    knot_.Draw(d);
+  }
+
+  void ReleaseAll() override {
+    knot_.Release();
+    environment_.Reset();
+  }
+
+  D3DXVECTOR3 spin_{0, 0.3f, 0}, position_{0, 0, 0};
+  float shine_ = 0.5f;
+  std::vector<D3DLIGHT8> lights_;
+  Mesh knot_;
+  ComPtr<IDirect3DTexture8> environment_;
+  float seconds_ = 0;
+};
+
+}  // namespace
+
+DemoPart* MakeCredits() { return new KnotPart(); }
+
+}  // namespace effects
