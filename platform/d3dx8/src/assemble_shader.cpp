@@ -11,7 +11,8 @@ void Clear(LPD3DXBUFFER* out) {
   if (out) *out = nullptr;
 }
 
-// Hands a buffer to the caller, or releases it when the caller did not ask.
+// Hands a new buffer to the caller, if the caller asked for one; false only
+// when memory ran out.
 bool Give(LPD3DXBUFFER* out, const void* bytes, std::size_t size) {
   if (!out) return true;
   *out = zek::NewD3DXBuffer(bytes, size);
@@ -19,7 +20,10 @@ bool Give(LPD3DXBUFFER* out, const void* bytes, std::size_t size) {
 }
 
 void Drop(LPD3DXBUFFER* out) {
-  if (out && *out) (*out)->Release(), *out = nullptr;
+  if (out && *out) {
+    (*out)->Release();
+    *out = nullptr;
+  }
 }
 
 }  // namespace

@@ -55,12 +55,37 @@ struct Rgba {
   }
 };
 
+bool Halves(uint32_t src, uint32_t dst) { return src == 2 * dst || (src == 1 && dst == 1); }
+
+// The common mip step, exact halving: the rounded mean of each 2x2 (or 2x1)
+// block in integers, equal to the area average and far quicker.
+std::vector<uint32_t> HalveBox(const uint32_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t dstWidth,
+                               uint32_t dstHeight) {
+  const uint32_t dx = srcWidth / dstWidth, dy = srcHeight / dstHeight, count = dx * dy;
+  std::vector<uint32_t> out(size_t{dstWidth} * dstHeight);
+  for (uint32_t y = 0; y < dstHeight; ++y)
+    for (uint32_t x = 0; x < dstWidth; ++x) {
+      uint32_t sum[4] = {0, 0, 0, 0};
+      for (uint32_t j = 0; j < dy; ++j)
+        for (uint32_t i = 0; i < dx; ++i) {
+          const uint32_t p = src[size_t{y * dy + j} * srcWidth + x * dx + i];
+          for (int c = 0; c < 4; ++c) sum[c] += p >> (8 * c) & 0xFF;
+        }
+      uint32_t packed = 0;
+      for (int c = 0; c < 4; ++c) packed |= (sum[c] + count / 2) / count << (8 * c);
+      out[size_t{y} * dstWidth + x] = packed;
+    }
+  return out;
+}
+
 }  // namespace
 
 std::vector<uint32_t> Resample(const uint32_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t dstWidth,
                                uint32_t dstHeight, Sampling sampling) {
   if (srcWidth == dstWidth && srcHeight == dstHeight)
     return std::vector<uint32_t>(src, src + size_t{srcWidth} * srcHeight);
+  if (sampling == Sampling::Smooth && Halves(srcWidth, dstWidth) && Halves(srcHeight, dstHeight))
+    return HalveBox(src, srcWidth, srcHeight, dstWidth, dstHeight);
   const auto xTaps = AxisTaps(srcWidth, dstWidth, sampling);
   const auto yTaps = AxisTaps(srcHeight, dstHeight, sampling);
   // Rows first (source height x destination width), then columns.

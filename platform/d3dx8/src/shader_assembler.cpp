@@ -76,7 +76,10 @@ class Assembler {
       for (size_t i = 1; i < lines.size(); ++i) ReadStatement(lines[i]);
     }
     out_.code.push_back(kEndToken);
-    if (!out_.errors.empty()) out_.code.clear(), out_.constants.clear();
+    if (!out_.errors.empty()) {
+      out_.code.clear();
+      out_.constants.clear();
+    }
     return std::move(out_);
   }
 
