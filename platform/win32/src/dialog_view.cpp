@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <strings.h>
+
 #include <cstring>
 #include <string>
 
@@ -43,9 +45,9 @@ bool IsScalableFile(const std::string& path) {
   return ext == "ttf" || ext == "otf" || ext == "ttc";
 }
 
-// The file fontconfig picks for the family, when it is that family (or an
-// alias of it) in a format ImGui reads.
-std::string FontFile(const char* family) {
+// The file fontconfig picks for the family, in a format ImGui reads; with
+// `exact`, only when the face is of that family.
+std::string FontFile(const char* family, bool exact) {
   std::string path;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
   if (!pattern) return path;
@@ -54,7 +56,11 @@ std::string FontFile(const char* family) {
   FcResult result = FcResultNoMatch;
   if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
     FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
+    FcChar8* matched = nullptr;
+    const bool sameFamily = FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch &&
+                            strcasecmp(reinterpret_cast<char*>(matched), family) == 0;
+    if ((sameFamily || !exact) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+      path = reinterpret_cast<char*>(file);
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
@@ -107,9 +113,9 @@ DialogView::DialogView(const DialogTemplate& layout) {
   if (!layout.faceName.empty()) families.push_back(layout.faceName);
   families.insert(families.end(), std::begin(kFallbackFaces), std::end(kFallbackFaces));
   FcInit();
-  for (const std::string& family : families) {
-    const std::string file = FontFile(family.c_str());
-    if (!file.empty() && (font_ = io.Fonts->AddFontFromFileTTF(file.c_str(), cellPixels))) break;
+  for (std::size_t i = 0; i < families.size() && !font_; ++i) {
+    const std::string file = FontFile(families[i].c_str(), /*exact=*/i + 1 < families.size());
+    if (!file.empty()) font_ = io.Fonts->AddFontFromFileTTF(file.c_str(), cellPixels);
   }
   if (!font_) font_ = io.Fonts->AddFontDefault();
   unsigned char* pixels = nullptr;
