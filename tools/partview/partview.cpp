@@ -1,0 +1,130 @@
+// partview LIBRARY PART SCENE_DIR OUT_PREFIX WIDTHxHEIGHT MS [MS ...]
+//
+// Loads the part library (a path such as dll/DemoEngine.so), creates PART
+// with its scene "3d\<file>" found below SCENE_DIR the way the show registers
+// it, and writes OUT_PREFIX-<ms>.png for each moment. The part sees the same
+// host services as in the show: the shared host block, the device, the
+// render-state manager and the resource registry.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <d3d8.h>
+#include <windows.h>
+
+#include "sdk/GlobalObject.h"
+#include "sdk/PartExports.h"
+#include "sdk/ResourceRegistry.h"
+#include "sdk/StateManager.h"
+#include "tools/common/PngFile.h"
+#include "tools/partview/DirectoryLoader.h"
+
+namespace {
+
+const std::map<std::string, std::string> kSceneFiles = {
+    {"e_blob1", "3d\\etst2.zt3"}, {"e_land1", "3d\\land1.zt3"},      {"e_greets", "3d\\greets2.zt3"},
+    {"e_drev", "3d\\drev.zt3"},   {"e_blob2", "3d\\etst3.zt3"},      {"e_creds", "3d\\creds_part.zt3"},
+    {"e_btest", "3d\\btest.zt3"}, {"e_endcloth", "3d\\endcloth.zt3"}};
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "partview: %s\n", message.c_str());
+  return 1;
+}
+
+LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool SavePicture(IDirect3DDevice8* device, const std::string& path) {
+  IDirect3DSurface8* back = nullptr;
+  if (FAILED(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back))) return false;
+  D3DSURFACE_DESC desc{};
+  back->GetDesc(&desc);
+  D3DLOCKED_RECT locked{};
+  bool saved = false;
+  if (SUCCEEDED(back->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+    saved = tools::WritePngFromBgrx(path, static_cast<int>(desc.Width), static_cast<int>(desc.Height),
+                                    static_cast<const std::uint8_t*>(locked.pBits), locked.Pitch);
+    back->UnlockRect();
+  }
+  back->Release();
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 7) return Fail("usage: partview LIBRARY PART SCENE_DIR OUT_PREFIX WIDTHxHEIGHT MS [MS ...]");
+  const std::string library = argv[1], partName = argv[2], sceneDir = argv[3], prefix = argv[4];
+  unsigned width = 0, height = 0;
+  if (std::sscanf(argv[5], "%ux%u", &width, &height) != 2) return Fail("bad size " + std::string(argv[5]));
+
+  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(GlobalObject),
+                                      kGlobalObjectName);
+  auto* block = static_cast<GlobalObject*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(GlobalObject)));
+  if (block == nullptr) return Fail("cannot create the shared host block");
+
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = WindowProcedure;
+  windowClass.lpszClassName = "partview";
+  RegisterClassA(&windowClass);
+  HWND window = CreateWindowExA(0, "partview", "partview", 0, 0, 0, static_cast<int>(width), static_cast<int>(height),
+                                nullptr, nullptr, nullptr, nullptr);
+  IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
+  if (window == nullptr || direct3d == nullptr) return Fail("no display");
+  D3DPRESENT_PARAMETERS present{};
+  present.BackBufferWidth = width;
+  present.BackBufferHeight = height;
+  present.BackBufferFormat = D3DFMT_X8R8G8B8;
+  present.BackBufferCount = 1;
+  present.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  present.hDeviceWindow = window;
+  present.Windowed = TRUE;
+  present.EnableAutoDepthStencil = TRUE;
+  present.AutoDepthStencilFormat = D3DFMT_D24S8;
+  present.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+  IDirect3DDevice8* device = nullptr;
+  if (FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                    &present, &device)))
+    return Fail("cannot create the device");
+
+  CDirectoryLoader loader(sceneDir);
+  CZt3_StateManager states(device);
+  CResourceRegistry registry;
+  if (const auto scene = kSceneFiles.find(partName); scene != kSceneFiles.end())
+    registry.AddResource(partName, "scene", scene->second, false);
+  *block = {&loader, device, nullptr, &states, &registry};
+
+  HMODULE module = LoadLibraryA(library.c_str());
+  if (module == nullptr) return Fail("unable to open: " + library);
+  auto create = ZekProcAs<CreatePartFunc>(GetProcAddress(module, "CreatePart"));
+  auto destroy = ZekProcAs<DeletePartFunc>(GetProcAddress(module, "DeletePart"));
+  if (create == nullptr || destroy == nullptr) return Fail("not a part library: " + library);
+  PartHandle handle = nullptr;
+  DemoPart* part = create(partName.c_str(), &handle);
+  if (part == nullptr || !part->init()) return Fail("cannot create or initialise " + partName);
+
+  int status = 0;
+  for (int i = 6; i < argc; ++i) {
+    const int ms = std::atoi(argv[i]);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    device->BeginScene();
+    part->update(ms);
+    part->render();
+    device->EndScene();
+    const std::string path = prefix + "-" + std::to_string(ms) + ".png";
+    if (!SavePicture(device, path)) status = Fail("cannot save " + path);
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+  destroy(handle);
+  FreeLibrary(module);
+  *block = {};
+  device->Release();
+  direct3d->Release();
+  DestroyWindow(window);
+  UnmapViewOfFile(block);
+  CloseHandle(mapping);
+  return status;
+}
