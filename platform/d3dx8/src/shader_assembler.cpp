@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "shader_components_read.h"
 #include "shader_operand.h"
 #include "shader_source_lines.h"
 #include "shader_token_format.h"
@@ -148,27 +149,53 @@ class Assembler {
               std::vector<uint32_t>& tokens) {
     auto dest = Operand(line, operands[0]);
     if (!dest || !CheckDestination(line, info, *dest)) return false;
-    tokens.push_back(kParamBit | dest->type << kRegTypeShift | dest->number |
-                     WriteMask(dest->components) << kWriteMaskShift);
+    const uint32_t writeMask = WriteMask(dest->components);
+    tokens.push_back(kParamBit | dest->type << kRegTypeShift | dest->number | writeMask << kWriteMaskShift);
     std::set<std::pair<bool, uint32_t>> constantsRead, inputsRead;
     for (size_t i = 1; i < operands.size(); ++i) {
       auto src = Operand(line, operands[i]);
       if (!src || !CheckSource(line, *src)) return false;
-      if (info.matrixRows && i == 2 && !src->relative &&
-          src->number + info.matrixRows > kRegisterCount[src->type]) {
+      const int rows = info.matrixRows && i == 2 ? info.matrixRows : 1;
+      if (rows > 1 && !src->relative && src->number + rows > kRegisterCount[src->type]) {
         Error(line, "matrix \"" + operands[i] + "\" runs past the last register");
         return false;
       }
+      const uint32_t swizzle = Swizzle(src->components);
+      if (!CheckWritten(line, *src, rows, ComponentsRead(ChannelsUsed(info.opcode, int(i) - 1, writeMask), swizzle)))
+        return false;
       if (src->type == kConst) constantsRead.insert({src->relative, src->number});
       if (src->type == kInput) inputsRead.insert({false, src->number});
       tokens.push_back(kParamBit | src->type << kRegTypeShift | src->number |
                        (src->relative ? kRelativeBit : 0) | (src->negate ? kModNegate : 0) |
-                       Swizzle(src->components) << kSwizzleShift);
+                       swizzle << kSwizzleShift);
     }
     // Each instruction reads at most one constant and one input register.
     if (constantsRead.size() > 1) Error(line, "more than one constant register read");
     if (inputsRead.size() > 1) Error(line, "more than one input register read");
-    return constantsRead.size() <= 1 && inputsRead.size() <= 1;
+    if (constantsRead.size() > 1 || inputsRead.size() > 1) return false;
+    if (dest->type == kTemp) tempWritten_[dest->number] |= writeMask;
+    if (dest->type == kAddress) addressWritten_ = true;
+    return true;
+  }
+
+  // Temporaries (and a0 for relative addressing) must be written before they
+  // are read: their value is undefined until then.
+  bool CheckWritten(unsigned line, const ShaderOperand& src, int rows, uint32_t components) {
+    if (src.relative && !addressWritten_) {
+      Error(line, "a0.x read before it is written");
+      return false;
+    }
+    if (src.type != kTemp) return true;
+    for (int row = 0; row < rows; ++row) {
+      const uint32_t missing = components & ~tempWritten_[src.number + row];
+      if (!missing) continue;
+      std::string names;
+      for (int c = 0; c < 4; ++c)
+        if (missing & (1u << c)) names += "xyzw"[c];
+      Error(line, "r" + std::to_string(src.number + row) + "." + names + " read before it is written");
+      return false;
+    }
+    return true;
   }
 
   bool CheckDestination(unsigned line, const InstructionInfo& info, const ShaderOperand& dest) {
@@ -252,6 +279,8 @@ class Assembler {
 
   AssembledShader out_;
   uint32_t minor_ = 0;
+  uint32_t tempWritten_[12] = {};  // write masks so far, by temporary
+  bool addressWritten_ = false;
 };
 
 }  // namespace

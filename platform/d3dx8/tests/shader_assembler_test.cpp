@@ -36,14 +36,21 @@ struct StatementCase {
 
 class ShaderStatement : public testing::TestWithParam<StatementCase> {};
 
+// Writes a0 and every temporary, so that any statement may read them.
+std::string Prologue() {
+  std::string text = "vs.1.1\nmov a0.x, v0.x\n";
+  for (int r = 0; r < 12; ++r) text += "mov r" + std::to_string(r) + ", v0\n";
+  return text;
+}
+
 TEST_P(ShaderStatement, EncodesAsPublished) {
   const auto& c = GetParam();
-  const auto out = AssembleVertexShader(std::string("vs.1.1\n") + c.statement + "\n");
+  const auto out = AssembleVertexShader(Prologue() + c.statement + "\n");
   ASSERT_EQ(out.errors, "") << c.statement;
-  Tokens expected{0xFFFE0101};
-  expected.insert(expected.end(), c.tokens.begin(), c.tokens.end());
-  expected.push_back(0x0000FFFF);
-  EXPECT_EQ(out.code, expected) << c.statement;
+  const size_t prologueTokens = 1 + 13 * 3;
+  ASSERT_EQ(out.code.size(), prologueTokens + c.tokens.size() + 1) << c.statement;
+  EXPECT_EQ(Tokens(out.code.begin() + prologueTokens, out.code.end() - 1), c.tokens) << c.statement;
+  EXPECT_EQ(out.code.back(), 0x0000FFFFu);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,7 +163,27 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"vs.1.1\ndef c0, 1, 2, 3", "line 2: \"def\" takes a constant register"},
         ErrorCase{"vs.1.1\ndef r0, 1, 2, 3, 4", "line 2: \"def\" needs a constant register"},
         ErrorCase{"vs.1.1\ndef c0, 1, 2, x, 4", "line 2: bad number \"x\""},
-        ErrorCase{"vs.1.1\r\n/* two\r\nlines */\r\nmov r0, r0, r0", "line 4: \"mov\" takes 2 operands"}));
+        ErrorCase{"vs.1.1\r\n/* two\r\nlines */\r\nmov r0, r0, r0", "line 4: \"mov\" takes 2 operands"},
+        // Temporaries and a0 hold nothing until written.
+        ErrorCase{"vs.1.1\nmov r0.x, v0\nadd oPos, r0, v0", "line 3: r0.yzw read before it is written"},
+        ErrorCase{"vs.1.1\nmov r0.xy, v0\ndp3 oPos, r0, v0", "line 3: r0.z read before it is written"},
+        ErrorCase{"vs.1.1\nmov r0.xyz, v0\nrcp oPos, r0", "line 3: r0.w read before it is written"},
+        ErrorCase{"vs.1.1\nmov r1, v0\nmov r3.xyz, v0\nm4x4 oPos, v0, r1", "line 4: r2.xyzw read before it is written"},
+        ErrorCase{"vs.1.1\nmov r0.xz, v0\ndst oPos, r0, r0", "line 3: r0.y read before it is written"},
+        ErrorCase{"vs.1.1\nmov oPos, c[a0.x + 1]", "line 2: a0.x read before it is written"}));
+
+TEST(ShaderAssembler, ReadsOnlyWhatWasWrittenPass) {
+  const char* texts[] = {
+      "vs.1.1\nmov r0.x, v0\nmov oPos, r0.x",
+      "vs.1.1\nmov r0.xyz, v0\ndp3 oPos, r0, r0",
+      "vs.1.1\nmov r0.w, v0\nrcp oPos, r0",
+      "vs.1.1\nmov r0.xy, v0\nmov r0.zw, r0.yyyx\nmov oPos, r0",
+      "vs.1.1\nmov r1.xyz, v0\nmov r2.xyz, v0\nm3x2 oPos.xy, v0, r1",
+      "vs.1.1\nmov r0.xyw, v0\nlit oD0, r0",
+      "vs.1.1\nmov a0.x, v0.x\nmov oPos, c[a0.x]",
+  };
+  for (const char* text : texts) EXPECT_EQ(AssembleVertexShader(text).errors, "") << text;
+}
 
 TEST(ShaderAssembler, ReportsEveryFaultyLine) {
   const auto out = AssembleVertexShader("vs.1.1\nfoo\nmov r0, v0\nbar");
