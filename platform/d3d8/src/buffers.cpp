@@ -1,0 +1,57 @@
+#include "buffers.h"
+
+#include "device.h"
+
+namespace zek::d3d8 {
+
+template <class Interface, class Desc, D3DRESOURCETYPE kType>
+BufferObject<Interface, Desc, kType>::BufferObject(DeviceImpl& device, const Desc& desc, GLuint glBuffer)
+    : Resource8Object<Interface, kType>(device, 1), desc_(desc), glBuffer_(glBuffer), bytes_(desc.Size, 0) {}
+
+template <class Interface, class Desc, D3DRESOURCETYPE kType>
+BufferObject<Interface, Desc, kType>::~BufferObject() {
+  this->device().backend().DeleteBuffer(glBuffer_);
+}
+
+template <class Interface, class Desc, D3DRESOURCETYPE kType>
+HRESULT BufferObject<Interface, Desc, kType>::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
+  if (!data || locked_ || offset > desc_.Size) return D3DERR_INVALIDCALL;
+  if (size == 0) size = desc_.Size - offset;  // 0 locks to the end, as in Direct3D
+  if (size > desc_.Size - offset) return D3DERR_INVALIDCALL;
+  locked_ = true;
+  lockOffset_ = offset;
+  lockSize_ = size;
+  lockFlags_ = flags;
+  *data = bytes_.data() + offset;
+  return D3D_OK;
+}
+
+template <class Interface, class Desc, D3DRESOURCETYPE kType>
+HRESULT BufferObject<Interface, Desc, kType>::Unlock() {
+  if (!locked_) return D3DERR_INVALIDCALL;
+  locked_ = false;
+  if (!(lockFlags_ & D3DLOCK_READONLY) && lockSize_ > 0) {
+    const bool discard = (lockFlags_ & D3DLOCK_DISCARD) != 0;
+    // After an orphaning discard the whole buffer is new storage: send all of
+    // it, so that bytes outside the locked range keep what the copy holds.
+    if (discard) {
+      this->device().backend().UploadBuffer(glBuffer_, 0, desc_.Size, bytes_.data(), true, desc_.Size);
+    } else {
+      this->device().backend().UploadBuffer(glBuffer_, lockOffset_, lockSize_, bytes_.data() + lockOffset_, false,
+                                            desc_.Size);
+    }
+  }
+  return D3D_OK;
+}
+
+template <class Interface, class Desc, D3DRESOURCETYPE kType>
+HRESULT BufferObject<Interface, Desc, kType>::GetDesc(Desc* desc) {
+  if (!desc) return D3DERR_INVALIDCALL;
+  *desc = desc_;
+  return D3D_OK;
+}
+
+template class BufferObject<IDirect3DVertexBuffer8, D3DVERTEXBUFFER_DESC, D3DRTYPE_VERTEXBUFFER>;
+template class BufferObject<IDirect3DIndexBuffer8, D3DINDEXBUFFER_DESC, D3DRTYPE_INDEXBUFFER>;
+
+}  // namespace zek::d3d8

@@ -1,0 +1,48 @@
+// Vertex and index buffers: the bytes live in a system-memory copy that Lock
+// hands out and an OpenGL buffer that Unlock updates (orphaning it first for
+// D3DLOCK_DISCARD, so that the driver need not wait for earlier draws).
+#pragma once
+
+#include <vector>
+
+#include "gl.h"
+#include "resource_object.h"
+
+namespace zek::d3d8 {
+
+template <class Interface, class Desc, D3DRESOURCETYPE kType>
+class BufferObject : public Resource8Object<Interface, kType> {
+ public:
+  BufferObject(DeviceImpl& device, const Desc& desc, GLuint glBuffer);
+  ~BufferObject() override;
+
+  HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD flags) override;
+  HRESULT Unlock() override;
+  HRESULT GetDesc(Desc* desc) override;
+
+  GLuint glBuffer() const { return glBuffer_; }
+  const BYTE* bytes() const { return bytes_.data(); }
+  UINT size() const { return desc_.Size; }
+  const Desc& desc() const { return desc_; }
+
+ private:
+  Desc desc_;
+  GLuint glBuffer_;
+  std::vector<BYTE> bytes_;
+  bool locked_ = false;
+  UINT lockOffset_ = 0, lockSize_ = 0;
+  DWORD lockFlags_ = 0;
+};
+
+class VertexBufferImpl final
+    : public BufferObject<IDirect3DVertexBuffer8, D3DVERTEXBUFFER_DESC, D3DRTYPE_VERTEXBUFFER> {
+  using BufferObject::BufferObject;
+};
+
+class IndexBufferImpl final : public BufferObject<IDirect3DIndexBuffer8, D3DINDEXBUFFER_DESC, D3DRTYPE_INDEXBUFFER> {
+ public:
+  using BufferObject::BufferObject;
+  UINT indexSize() const { return desc().Format == D3DFMT_INDEX32 ? 4 : 2; }
+};
+
+}  // namespace zek::d3d8

@@ -1,0 +1,108 @@
+#include "device_state.h"
+
+#include <bit>
+
+#include "matrix.h"
+
+namespace zek::d3d8 {
+namespace {
+
+DWORD FloatBits(float value) { return std::bit_cast<DWORD>(value); }
+
+void SetRenderStateDefaults(std::array<DWORD, ZEK_D3DRS_COUNT>& rs) {
+  rs[D3DRS_ZENABLE] = D3DZB_TRUE;  // with an automatic depth buffer
+  rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
+  rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
+  rs[D3DRS_ZWRITEENABLE] = TRUE;
+  rs[D3DRS_ALPHATESTENABLE] = FALSE;
+  rs[D3DRS_LASTPIXEL] = TRUE;
+  rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+  rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+  rs[D3DRS_CULLMODE] = D3DCULL_CCW;
+  rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
+  rs[D3DRS_ALPHAREF] = 0;
+  rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+  rs[D3DRS_DITHERENABLE] = FALSE;
+  rs[D3DRS_ALPHABLENDENABLE] = FALSE;
+  rs[D3DRS_FOGENABLE] = FALSE;
+  rs[D3DRS_SPECULARENABLE] = FALSE;
+  rs[D3DRS_FOGCOLOR] = 0;
+  rs[D3DRS_FOGTABLEMODE] = D3DFOG_NONE;
+  rs[D3DRS_FOGSTART] = FloatBits(0.0f);
+  rs[D3DRS_FOGEND] = FloatBits(1.0f);
+  rs[D3DRS_FOGDENSITY] = FloatBits(1.0f);
+  rs[D3DRS_RANGEFOGENABLE] = FALSE;
+  rs[D3DRS_STENCILENABLE] = FALSE;
+  rs[D3DRS_STENCILFAIL] = D3DSTENCILOP_KEEP;
+  rs[D3DRS_STENCILZFAIL] = D3DSTENCILOP_KEEP;
+  rs[D3DRS_STENCILPASS] = D3DSTENCILOP_KEEP;
+  rs[D3DRS_STENCILFUNC] = D3DCMP_ALWAYS;
+  rs[D3DRS_STENCILREF] = 0;
+  rs[D3DRS_STENCILMASK] = 0xFFFFFFFF;
+  rs[D3DRS_STENCILWRITEMASK] = 0xFFFFFFFF;
+  rs[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFF;
+  rs[D3DRS_CLIPPING] = TRUE;
+  rs[D3DRS_LIGHTING] = TRUE;
+  rs[D3DRS_AMBIENT] = 0;
+  rs[D3DRS_FOGVERTEXMODE] = D3DFOG_NONE;
+  rs[D3DRS_COLORVERTEX] = TRUE;
+  rs[D3DRS_LOCALVIEWER] = TRUE;
+  rs[D3DRS_NORMALIZENORMALS] = FALSE;
+  rs[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
+  rs[D3DRS_SPECULARMATERIALSOURCE] = D3DMCS_COLOR2;
+  rs[D3DRS_AMBIENTMATERIALSOURCE] = D3DMCS_MATERIAL;
+  rs[D3DRS_EMISSIVEMATERIALSOURCE] = D3DMCS_MATERIAL;
+  rs[D3DRS_VERTEXBLEND] = D3DVBF_DISABLE;
+  rs[D3DRS_POINTSIZE] = FloatBits(1.0f);
+  rs[D3DRS_POINTSIZE_MIN] = FloatBits(1.0f);
+  rs[D3DRS_POINTSIZE_MAX] = FloatBits(64.0f);
+  rs[D3DRS_POINTSCALE_A] = FloatBits(1.0f);
+  rs[D3DRS_MULTISAMPLEANTIALIAS] = TRUE;
+  rs[D3DRS_MULTISAMPLEMASK] = 0xFFFFFFFF;
+  rs[D3DRS_COLORWRITEENABLE] = 0xF;
+  rs[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
+  rs[D3DRS_PATCHSEGMENTS] = FloatBits(1.0f);
+  rs[D3DRS_POSITIONORDER] = D3DORDER_CUBIC;
+  rs[D3DRS_NORMALORDER] = D3DORDER_LINEAR;
+}
+
+void SetStageDefaults(DWORD stage, std::array<DWORD, ZEK_D3DTSS_COUNT>& ts) {
+  ts[D3DTSS_COLOROP] = stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+  ts[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+  ts[D3DTSS_COLORARG2] = D3DTA_CURRENT;
+  ts[D3DTSS_ALPHAOP] = stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+  ts[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+  ts[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+  ts[D3DTSS_TEXCOORDINDEX] = stage;
+  ts[D3DTSS_ADDRESSU] = D3DTADDRESS_WRAP;
+  ts[D3DTSS_ADDRESSV] = D3DTADDRESS_WRAP;
+  ts[D3DTSS_ADDRESSW] = D3DTADDRESS_WRAP;
+  ts[D3DTSS_MAGFILTER] = D3DTEXF_POINT;
+  ts[D3DTSS_MINFILTER] = D3DTEXF_POINT;
+  ts[D3DTSS_MIPFILTER] = D3DTEXF_NONE;
+  ts[D3DTSS_MAXANISOTROPY] = 1;
+  ts[D3DTSS_TEXTURETRANSFORMFLAGS] = D3DTTFF_DISABLE;
+  ts[D3DTSS_COLORARG0] = D3DTA_CURRENT;
+  ts[D3DTSS_ALPHAARG0] = D3DTA_CURRENT;
+  ts[D3DTSS_RESULTARG] = D3DTA_CURRENT;
+}
+
+}  // namespace
+
+DeviceState::DeviceState() {
+  SetRenderStateDefaults(renderStates);
+  for (DWORD stage = 0; stage < kMaxTextureStages; ++stage) {
+    SetStageDefaults(stage, stageStates[stage]);
+    textureTransforms[stage] = IdentityMatrix();
+  }
+  world = view = projection = IdentityMatrix();
+  material.Diffuse = {1.0f, 1.0f, 1.0f, 0.0f};  // the published default: white diffuse
+  for (LightSlot& slot : lights) {
+    slot.light.Type = D3DLIGHT_DIRECTIONAL;
+    slot.light.Diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
+    slot.light.Direction = {0.0f, 0.0f, 1.0f};
+  }
+  viewport = {0, 0, 0, 0, 0.0f, 1.0f};
+}
+
+}  // namespace zek::d3d8

@@ -1,0 +1,192 @@
+#include "direct3d.h"
+
+#include <SDL.h>
+#include <win32/sdl_window.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "device.h"
+#include "formats.h"
+#include "gl.h"
+#include "gl_context.h"
+
+namespace zek::d3d8 {
+namespace {
+
+// Reads the renderer and limits from a throw-away context on a hidden
+// window, leaving whatever context was current as it was.
+GlLimits ProbeGl() {
+  GlLimits limits;
+  limits.probed = true;
+  SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+  SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+  RequestCoreContextAttributes();
+  SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window) return limits;
+  if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+    if (const GLubyte* renderer = glGetString(GL_RENDERER)) limits.renderer = reinterpret_cast<const char*>(renderer);
+    if (const GLubyte* version = glGetString(GL_VERSION)) limits.version = reinterpret_cast<const char*>(version);
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    if (size > 0) limits.maxTextureSize = static_cast<DWORD>(size);
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(window);
+  if (previousContext) SDL_GL_MakeCurrent(previousWindow, previousContext);
+  return limits;
+}
+
+}  // namespace
+
+Direct3D8Impl* Direct3D8Impl::Create() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "d3d8: no display: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  if (SDL_GetNumVideoDisplays() < 1) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  return new Direct3D8Impl();
+}
+
+Direct3D8Impl::Direct3D8Impl() = default;
+
+Direct3D8Impl::~Direct3D8Impl() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+HRESULT Direct3D8Impl::QueryInterface(REFIID, void** object) {
+  if (object) *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG Direct3D8Impl::AddRef() { return ++refs_; }
+
+ULONG Direct3D8Impl::Release() {
+  if (refs_ == 0) return 0;
+  const ULONG left = --refs_;
+  if (left == 0) delete this;
+  return left;
+}
+
+const GlLimits& Direct3D8Impl::Limits() {
+  if (!limits_.probed) limits_ = ProbeGl();
+  return limits_;
+}
+
+bool Direct3D8Impl::ValidAdapter(UINT adapter) const {
+  return static_cast<int>(adapter) < SDL_GetNumVideoDisplays();
+}
+
+HRESULT Direct3D8Impl::RegisterSoftwareDevice(void*) { return D3DERR_INVALIDCALL; }
+
+UINT Direct3D8Impl::GetAdapterCount() { return static_cast<UINT>(std::max(0, SDL_GetNumVideoDisplays())); }
+
+HRESULT Direct3D8Impl::GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFIER8* identifier) {
+  if (!identifier || !ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  std::memset(identifier, 0, sizeof *identifier);
+  const GlLimits& limits = Limits();
+  std::snprintf(identifier->Driver, sizeof identifier->Driver, "OpenGL %s", limits.version.c_str());
+  std::snprintf(identifier->Description, sizeof identifier->Description, "%s", limits.renderer.c_str());
+  identifier->WHQLLevel = 0;
+  return D3D_OK;
+}
+
+std::vector<D3DDISPLAYMODE> Direct3D8Impl::Modes(UINT adapter) const {
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(static_cast<int>(adapter), &desktop) != 0) return {};
+  return AdapterModes(desktop.w, desktop.h, desktop.refresh_rate);
+}
+
+UINT Direct3D8Impl::GetAdapterModeCount(UINT adapter) {
+  return ValidAdapter(adapter) ? static_cast<UINT>(Modes(adapter).size()) : 0;
+}
+
+HRESULT Direct3D8Impl::EnumAdapterModes(UINT adapter, UINT mode, D3DDISPLAYMODE* out) {
+  if (!out || !ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  const std::vector<D3DDISPLAYMODE> modes = Modes(adapter);
+  if (mode >= modes.size()) return D3DERR_INVALIDCALL;
+  *out = modes[mode];
+  return D3D_OK;
+}
+
+HRESULT Direct3D8Impl::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
+  SDL_DisplayMode desktop{};
+  if (!mode || !ValidAdapter(adapter) || SDL_GetDesktopDisplayMode(static_cast<int>(adapter), &desktop) != 0) {
+    return D3DERR_INVALIDCALL;
+  }
+  *mode = {static_cast<UINT>(desktop.w), static_cast<UINT>(desktop.h),
+           static_cast<UINT>(desktop.refresh_rate > 0 ? desktop.refresh_rate : 60), D3DFMT_X8R8G8B8};
+  return D3D_OK;
+}
+
+HRESULT Direct3D8Impl::CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT display, D3DFORMAT backBuffer,
+                                       BOOL) {
+  if (!ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  if (type != D3DDEVTYPE_HAL || !IsDisplayFormat(display) || !IsRenderTargetFormat(backBuffer)) {
+    return D3DERR_NOTAVAILABLE;
+  }
+  return D3D_OK;
+}
+
+HRESULT Direct3D8Impl::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, DWORD usage,
+                                         D3DRESOURCETYPE resource, D3DFORMAT format) {
+  if (!ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  if (type != D3DDEVTYPE_HAL || !IsDisplayFormat(adapterFormat)) return D3DERR_NOTAVAILABLE;
+  bool ok = false;
+  if (usage & D3DUSAGE_DEPTHSTENCIL) {
+    ok = IsDepthFormat(format) && (resource == D3DRTYPE_SURFACE);
+  } else if (usage & D3DUSAGE_RENDERTARGET) {
+    ok = IsRenderTargetFormat(format) && (resource == D3DRTYPE_SURFACE || resource == D3DRTYPE_TEXTURE);
+  } else {
+    ok = IsTextureFormat(format) && (resource == D3DRTYPE_SURFACE || resource == D3DRTYPE_TEXTURE);
+  }
+  return ok ? D3D_OK : D3DERR_NOTAVAILABLE;
+}
+
+HRESULT Direct3D8Impl::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DFORMAT, BOOL,
+                                                  D3DMULTISAMPLE_TYPE samples) {
+  if (!ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  return type == D3DDEVTYPE_HAL && samples == D3DMULTISAMPLE_NONE ? D3D_OK : D3DERR_NOTAVAILABLE;
+}
+
+HRESULT Direct3D8Impl::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
+                                              D3DFORMAT target, D3DFORMAT depth) {
+  if (!ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  const bool ok = type == D3DDEVTYPE_HAL && IsDisplayFormat(adapterFormat) && IsRenderTargetFormat(target) &&
+                  IsDepthFormat(depth);
+  return ok ? D3D_OK : D3DERR_NOTAVAILABLE;
+}
+
+D3DCAPS8 Direct3D8Impl::Caps(UINT adapter) { return MakeCaps(adapter, Limits()); }
+
+HRESULT Direct3D8Impl::GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS8* caps) {
+  if (!caps || !ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
+  *caps = Caps(adapter);
+  return D3D_OK;
+}
+
+HMONITOR Direct3D8Impl::GetAdapterMonitor(UINT adapter) {
+  // Displays have no monitor handles here; the ordinal stands in, never dereferenced.
+  return ValidAdapter(adapter) ? reinterpret_cast<HMONITOR>(static_cast<std::uintptr_t>(adapter) + 1) : nullptr;
+}
+
+HRESULT Direct3D8Impl::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus, DWORD flags,
+                                    D3DPRESENT_PARAMETERS* params, IDirect3DDevice8** device) {
+  if (!device || !params || !ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  *device = nullptr;
+  if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
+  HWND window = params->hDeviceWindow ? params->hDeviceWindow : focus;
+  Limits();  // probe before the device's context becomes current
+  return DeviceImpl::Create(*this, ZekWindowFromHandle(window), focus, flags, params, device);
+}
+
+}  // namespace zek::d3d8
+
+extern "C" IDirect3D8* Direct3DCreate8(UINT sdkVersion) {
+  if (sdkVersion != D3D_SDK_VERSION) return nullptr;
+  return zek::d3d8::Direct3D8Impl::Create();
+}

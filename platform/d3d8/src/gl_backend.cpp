@@ -1,0 +1,414 @@
+#include "gl_backend.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+
+#include "buffers.h"
+#include "gl_tables.h"
+#include "program_cache.h"
+#include "texture.h"
+#include "vertex_shader_object.h"
+
+namespace zek::d3d8 {
+namespace {
+
+constexpr unsigned kScratchUnit = kMaxTextureStages;  // texture unit for uploads, never sampled
+
+struct AttributeFormat {
+  GLint size;
+  GLenum type;
+  GLboolean normalized;
+};
+
+AttributeFormat FormatOf(DWORD type) {
+  switch (type) {
+    case D3DVSDT_FLOAT1: return {1, GL_FLOAT, GL_FALSE};
+    case D3DVSDT_FLOAT2: return {2, GL_FLOAT, GL_FALSE};
+    case D3DVSDT_FLOAT3: return {3, GL_FLOAT, GL_FALSE};
+    case D3DVSDT_D3DCOLOR: return {GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE};  // stored B, G, R, A
+    case D3DVSDT_UBYTE4: return {4, GL_UNSIGNED_BYTE, GL_FALSE};
+    case D3DVSDT_SHORT2: return {2, GL_SHORT, GL_FALSE};
+    case D3DVSDT_SHORT4: return {4, GL_SHORT, GL_FALSE};
+    default: return {4, GL_FLOAT, GL_FALSE};
+  }
+}
+
+GLenum MinFilter(DWORD min, DWORD mip) {
+  const bool linear = min == D3DTEXF_LINEAR || min == D3DTEXF_ANISOTROPIC;
+  if (mip == D3DTEXF_POINT) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  if (mip == D3DTEXF_LINEAR) return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+  return linear ? GL_LINEAR : GL_NEAREST;
+}
+
+void ColourFloats(D3DCOLOR c, GLfloat out[4]) {
+  out[0] = ((c >> 16) & 0xff) / 255.0f;
+  out[1] = ((c >> 8) & 0xff) / 255.0f;
+  out[2] = (c & 0xff) / 255.0f;
+  out[3] = ((c >> 24) & 0xff) / 255.0f;
+}
+
+}  // namespace
+
+GlBackend::GlBackend(GlContext context) : context_(std::move(context)), programs_(std::make_unique<ProgramCache>()) {
+  if (!context_.MakeCurrent()) return;
+  glGenVertexArrays(1, &vertexArray_);
+  glBindVertexArray(vertexArray_);
+  glGenSamplers(kMaxTextureStages, samplers_);
+  glGenBuffers(1, &userVertexBuffer_);
+  glGenBuffers(1, &userIndexBuffer_);
+  shadow_.Forget();
+  shadow_.Apply(RasterState{});
+  ZEK_GL_CHECK("backend set-up");
+}
+
+GlBackend::~GlBackend() {
+  if (!context_.MakeCurrent()) {
+    programs_->Abandon();
+    return;
+  }
+  programs_.reset();
+  for (auto& [key, framebuffer] : framebuffers_) glDeleteFramebuffers(1, &framebuffer);
+  glDeleteSamplers(kMaxTextureStages, samplers_);
+  glDeleteBuffers(1, &userVertexBuffer_);
+  glDeleteBuffers(1, &userIndexBuffer_);
+  glDeleteVertexArrays(1, &vertexArray_);
+}
+
+// ---- Objects -------------------------------------------------------------
+
+GLuint GlBackend::CreateTexture(const FormatInfo& format, UINT width, UINT height, UINT levels) {
+  if (!context_.MakeCurrent()) return 0;
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glActiveTexture(GL_TEXTURE0 + kScratchUnit);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  for (UINT level = 0; level < levels; ++level) {
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(format.internalFormat),
+                 static_cast<GLsizei>(std::max(1u, width >> level)), static_cast<GLsizei>(std::max(1u, height >> level)),
+                 0, format.uploadFormat, format.uploadType, nullptr);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
+  ZEK_GL_CHECK("texture creation");
+  return texture;
+}
+
+void GlBackend::UploadTextureLevel(GLuint texture, UINT level, const FormatInfo& format, UINT width, UINT height,
+                                   const void* pixels) {
+  if (!context_.MakeCurrent()) return;
+  glActiveTexture(GL_TEXTURE0 + kScratchUnit);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(width),
+                  static_cast<GLsizei>(height), format.uploadFormat, format.uploadType, pixels);
+  ZEK_GL_CHECK("texture upload");
+}
+
+void GlBackend::ReadTextureLevel(GLuint texture, UINT level, const FormatInfo& format, void* pixels) {
+  if (!context_.MakeCurrent()) return;
+  glActiveTexture(GL_TEXTURE0 + kScratchUnit);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), format.uploadFormat, format.uploadType, pixels);
+  ZEK_GL_CHECK("texture read-back");
+}
+
+void GlBackend::DeleteTexture(GLuint texture) {
+  if (!texture || !context_.MakeCurrent()) return;
+  ForgetFramebuffersUsing(texture, 0);
+  for (GLuint& bound : shadow_.textures) {
+    if (bound == texture) bound = 0;
+  }
+  glDeleteTextures(1, &texture);
+}
+
+GLuint GlBackend::CreateDepthStencil(UINT width, UINT height) {
+  if (!context_.MakeCurrent()) return 0;
+  GLuint renderbuffer = 0;
+  glGenRenderbuffers(1, &renderbuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(width),
+                        static_cast<GLsizei>(height));
+  ZEK_GL_CHECK("depth-stencil creation");
+  return renderbuffer;
+}
+
+void GlBackend::DeleteDepthStencil(GLuint renderbuffer) {
+  if (!renderbuffer || !context_.MakeCurrent()) return;
+  ForgetFramebuffersUsing(0, renderbuffer);
+  glDeleteRenderbuffers(1, &renderbuffer);
+}
+
+GLuint GlBackend::CreateBuffer(UINT bytes) {
+  if (!context_.MakeCurrent()) return 0;
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+  glBufferData(GL_COPY_WRITE_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
+  return buffer;
+}
+
+void GlBackend::UploadBuffer(GLuint buffer, UINT offset, UINT bytes, const void* data, bool discard,
+                             UINT totalBytes) {
+  if (!context_.MakeCurrent()) return;
+  glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
+  if (discard) glBufferData(GL_COPY_WRITE_BUFFER, totalBytes, nullptr, GL_DYNAMIC_DRAW);  // orphan
+  glBufferSubData(GL_COPY_WRITE_BUFFER, offset, bytes, data);
+  ZEK_GL_CHECK("buffer upload");
+}
+
+void GlBackend::DeleteBuffer(GLuint buffer) {
+  if (!buffer || !context_.MakeCurrent()) return;
+  for (auto& attribute : attributes_) {
+    if (attribute.buffer == buffer) attribute = AttributeShadow{};
+  }
+  if (elementBuffer_ == buffer) elementBuffer_ = 0;
+  glDeleteBuffers(1, &buffer);
+}
+
+// ---- Targets -------------------------------------------------------------
+
+GLuint GlBackend::FramebufferFor(const GlSurface& target, const GlSurface* depth) {
+  const GLuint depthId = depth ? depth->renderbuffer : 0;
+  const auto key = std::make_pair(std::make_pair(target.texture, target.level), depthId);
+  auto found = framebuffers_.find(key);
+  if (found != framebuffers_.end()) return found->second;
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  shadow_.framebuffer = framebuffer;
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, target.level);
+  if (depthId) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthId);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    std::fprintf(stderr, "d3d8: render target %u with depth %u is not a complete framebuffer\n", target.texture,
+                 depthId);
+  }
+  framebuffers_.emplace(key, framebuffer);
+  return framebuffer;
+}
+
+void GlBackend::ForgetFramebuffersUsing(GLuint texture, GLuint renderbuffer) {
+  for (auto it = framebuffers_.begin(); it != framebuffers_.end();) {
+    const bool uses = (texture && it->first.first.first == texture) || (renderbuffer && it->first.second == renderbuffer);
+    if (!uses) {
+      ++it;
+      continue;
+    }
+    if (shadow_.framebuffer == it->second) shadow_.framebuffer = ~0u;
+    glDeleteFramebuffers(1, &it->second);
+    it = framebuffers_.erase(it);
+  }
+}
+
+bool GlBackend::BindTarget(const GlSurface& target, const GlSurface* depth) {
+  if (!context_.MakeCurrent() || !target.texture) return false;
+  shadow_.BindFramebuffer(FramebufferFor(target, depth));
+  return true;
+}
+
+void GlBackend::ApplyViewport(const D3DVIEWPORT8& v) {
+  // Targets are stored top-down, so Direct3D's Y counts rows from row 0.
+  shadow_.SetViewport(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLint>(v.Width),
+                      static_cast<GLint>(v.Height), v.MinZ, v.MaxZ);
+}
+
+void GlBackend::Clear(const DeviceState& state, const GlSurface& target, const GlSurface* depth, DWORD flags,
+                      D3DCOLOR color, float z, DWORD stencil, const D3DRECT* rects, DWORD rectCount) {
+  if (!BindTarget(target, depth)) return;
+  ApplyViewport(state.viewport);
+  // Clearing writes every channel whatever the write masks say.
+  RasterState masks = shadow_.raster;
+  masks.colorMask = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+  masks.depthWrite = GL_TRUE;
+  masks.stencilWriteMask = ~0u;
+  shadow_.Apply(masks);
+  GLbitfield bits = 0;
+  if (flags & D3DCLEAR_TARGET) {
+    GLfloat c[4];
+    ColourFloats(color, c);
+    glClearColor(c[0], c[1], c[2], c[3]);
+    bits |= GL_COLOR_BUFFER_BIT;
+  }
+  if (flags & D3DCLEAR_ZBUFFER) {
+    glClearDepth(std::clamp(z, 0.0f, 1.0f));
+    bits |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (flags & D3DCLEAR_STENCIL) {
+    glClearStencil(static_cast<GLint>(stencil & 0xff));
+    bits |= GL_STENCIL_BUFFER_BIT;
+  }
+  shadow_.SetScissor(true);
+  const D3DVIEWPORT8& v = state.viewport;
+  if (rectCount == 0 || !rects) {
+    glClear(bits);
+  } else {
+    for (DWORD i = 0; i < rectCount; ++i) {
+      const LONG x1 = std::max<LONG>(rects[i].x1, v.X), y1 = std::max<LONG>(rects[i].y1, v.Y);
+      const LONG x2 = std::min<LONG>(rects[i].x2, v.X + v.Width), y2 = std::min<LONG>(rects[i].y2, v.Y + v.Height);
+      if (x1 >= x2 || y1 >= y2) continue;
+      glScissor(x1, y1, x2 - x1, y2 - y1);
+      glClear(bits);
+    }
+    glScissor(v.X, v.Y, v.Width, v.Height);
+  }
+  ZEK_GL_CHECK("clear");
+}
+
+// ---- Drawing -------------------------------------------------------------
+
+void GlBackend::BindTextures(const DeviceState& state, const ProgramKey& key) {
+  for (unsigned i = 0; i < key.stageCount; ++i) {
+    if (!key.stages[i].hasTexture) continue;
+    shadow_.BindTexture(i, state.textures[i]->glTexture());
+    const auto& ts = state.stageStates[i];
+    SamplerShadow want{ts[D3DTSS_ADDRESSU], ts[D3DTSS_ADDRESSV], ts[D3DTSS_MAGFILTER], ts[D3DTSS_MINFILTER],
+                       ts[D3DTSS_MIPFILTER], ts[D3DTSS_MAXMIPLEVEL], ts[D3DTSS_MIPMAPLODBIAS], ts[D3DTSS_BORDERCOLOR]};
+    if (!(want == samplerState_[i])) {
+      const GLuint s = samplers_[i];
+      glSamplerParameteri(s, GL_TEXTURE_WRAP_S, static_cast<GLint>(Lookup(kGlAddress, want.addressU, GL_REPEAT)));
+      glSamplerParameteri(s, GL_TEXTURE_WRAP_T, static_cast<GLint>(Lookup(kGlAddress, want.addressV, GL_REPEAT)));
+      const bool magLinear = want.mag == D3DTEXF_LINEAR || want.mag == D3DTEXF_ANISOTROPIC;
+      glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
+      glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(MinFilter(want.min, want.mip)));
+      glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, static_cast<GLfloat>(want.maxMipLevel));
+      glSamplerParameterf(s, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(want.lodBias));
+      GLfloat border[4];
+      ColourFloats(want.border, border);
+      glSamplerParameterfv(s, GL_TEXTURE_BORDER_COLOR, border);
+      samplerState_[i] = want;
+      glBindSampler(i, s);
+    }
+  }
+}
+
+GLuint GlBackend::StreamUserData(GLuint buffer, UINT& capacity, GLenum target, const void* data, UINT bytes) {
+  glBindBuffer(target, buffer);
+  if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+  glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);  // orphan: no wait for earlier draws
+  glBufferSubData(target, 0, bytes, data);
+  return buffer;
+}
+
+void GlBackend::BindVertexInput(const DeviceState& state, const DrawCall& call) {
+  std::array<AttributeShadow, 16> want{};
+  GLuint userBuffer = 0;
+  if (call.userVertices) {
+    userBuffer = StreamUserData(userVertexBuffer_, userVertexCapacity_, GL_ARRAY_BUFFER, call.userVertices,
+                                call.userVertexBytes);
+  }
+  for (const VertexElement& e : call.layout->elements) {
+    if (e.reg >= want.size()) continue;
+    AttributeShadow& a = want[e.reg];
+    if (call.userVertices) {
+      if (e.stream != 0) continue;
+      a.buffer = userBuffer;
+      a.stride = call.userStride;
+    } else {
+      const StreamSlot& slot = state.streams[e.stream];
+      if (!slot.buffer) continue;
+      a.buffer = slot.buffer->glBuffer();
+      a.stride = slot.stride;
+    }
+    a.type = e.type;
+    a.offset = e.offset;
+    a.enabled = true;
+  }
+  for (GLuint location = 0; location < want.size(); ++location) {
+    const AttributeShadow& w = want[location];
+    AttributeShadow& h = attributes_[location];
+    // User data goes to a freshly orphaned buffer: always point at it again.
+    if (w == h && !(w.enabled && call.userVertices)) continue;
+    if (w.enabled != h.enabled) w.enabled ? glEnableVertexAttribArray(location) : glDisableVertexAttribArray(location);
+    if (w.enabled) {
+      const AttributeFormat f = FormatOf(w.type);
+      glBindBuffer(GL_ARRAY_BUFFER, w.buffer);
+      glVertexAttribPointer(location, f.size, f.type, f.normalized, static_cast<GLsizei>(w.stride),
+                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(w.offset)));
+    }
+    h = w;
+  }
+  ZEK_GL_CHECK("vertex input");
+}
+
+void GlBackend::IssueDraw(const DeviceState& state, const DrawCall& call) {
+  const GLenum mode = Lookup(kGlPrimitive, call.type, GL_TRIANGLES);
+  const GLsizei count = static_cast<GLsizei>(call.vertexCount);
+  if (!call.indexed) {
+    glDrawArrays(mode, static_cast<GLint>(call.first), count);
+    return;
+  }
+  UINT indexSize = call.userIndexSize;
+  GLuint elements = 0;
+  if (call.userIndices) {
+    elements = userIndexBuffer_;
+  } else {
+    elements = state.indices->glBuffer();
+    indexSize = state.indices->indexSize();
+  }
+  if (elements != elementBuffer_ || call.userIndices) {
+    if (call.userIndices) {
+      StreamUserData(userIndexBuffer_, userIndexCapacity_, GL_ELEMENT_ARRAY_BUFFER, call.userIndices,
+                     call.vertexCount * indexSize);
+    } else {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements);
+    }
+    elementBuffer_ = elements;
+  }
+  const GLenum type = indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+  const auto offset = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(call.first) * indexSize);
+  glDrawElementsBaseVertex(mode, count, type, offset, call.baseVertex);
+}
+
+void GlBackend::Draw(const DeviceState& state, const GlSurface& target, const GlSurface* depth, const DrawCall& call) {
+  if (!BindTarget(target, depth)) return;
+  ApplyViewport(state.viewport);
+  shadow_.SetScissor(false);
+  shadow_.Apply(RasterStateFrom(state, depth != nullptr));
+  const ProgramKey key = BuildProgramKey(state, *call.layout, call.shader);
+  Program& program = programs_->Get(key, call.shader);
+  if (!program.id) return;
+  shadow_.UseProgram(program.id);
+  programs_->Update(program, state);
+  BindTextures(state, key);
+  BindVertexInput(state, call);
+  IssueDraw(state, call);
+  ZEK_GL_CHECK("draw");
+}
+
+void GlBackend::ForgetProgramsOf(const VertexShaderObject& shader) {
+  if (!context_.MakeCurrent()) return;
+  if (shadow_.program) {
+    glUseProgram(0);
+    shadow_.program = 0;
+  }
+  programs_->ForgetShader(shader.id);
+}
+
+// ---- Presentation --------------------------------------------------------
+
+void GlBackend::Present(const GlSurface& backBuffer) {
+  if (!BindTarget(backBuffer, nullptr)) return;
+  SDL_Window* window = context_.window();
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window, &width, &height);
+  // Scale to fit with the aspect ratio kept; the rest is black.
+  const double scale = std::min(static_cast<double>(width) / backBuffer.width,
+                                static_cast<double>(height) / backBuffer.height);
+  const GLint w = static_cast<GLint>(backBuffer.width * scale + 0.5), h = static_cast<GLint>(backBuffer.height * scale + 0.5);
+  const GLint x = (width - w) / 2, y = (height - h) / 2;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  shadow_.framebuffer = ~0u;
+  shadow_.SetScissor(false);
+  RasterState masks = shadow_.raster;
+  masks.colorMask = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+  shadow_.Apply(masks);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const bool same = w == static_cast<GLint>(backBuffer.width) && h == static_cast<GLint>(backBuffer.height);
+  // The back buffer is stored top-down, the window bottom-up: flip.
+  glBlitFramebuffer(0, 0, static_cast<GLint>(backBuffer.width), static_cast<GLint>(backBuffer.height), x, y + h,
+                    x + w, y, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+  ZEK_GL_CHECK("present");
+  SDL_GL_SwapWindow(window);
+}
+
+}  // namespace zek::d3d8

@@ -1,0 +1,53 @@
+// A surface: a texture's level, the back buffer, a render target or a
+// depth-stencil surface. Colour surfaces lock through a staging copy that is
+// read back from OpenGL when the level already has content and uploaded
+// again on unlock.
+#pragma once
+
+#include <vector>
+
+#include "formats.h"
+#include "gl_backend.h"
+#include "resource_object.h"
+
+namespace zek::d3d8 {
+
+class TextureImpl;
+
+class SurfaceImpl final : public ResourceObject<IDirect3DSurface8> {
+ public:
+  // A surface of its own, holding its OpenGL object.
+  SurfaceImpl(DeviceImpl& device, ULONG publicRefs, const D3DSURFACE_DESC& desc, GlSurface gl);
+  // Level `level` of a texture, counted on the texture.
+  SurfaceImpl(TextureImpl& texture, const D3DSURFACE_DESC& desc, GLuint glTexture, GLint level);
+  ~SurfaceImpl() override;
+
+  HRESULT GetContainer(REFIID riid, void** container) override;
+  HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
+  HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+  HRESULT UnlockRect() override;
+
+  const GlSurface& gl() const { return gl_; }
+  const D3DSURFACE_DESC& desc() const { return desc_; }
+  bool IsDepth() const { return desc_.Format == D3DFMT_D24S8; }
+  bool IsLocked() const { return locked_; }
+  void MarkHasContent() { hasContent_ = true; }
+  // Gives a surface of its own new storage (the back buffer on Reset).
+  void Replace(UINT width, UINT height, GlSurface gl);
+
+ private:
+  void FreeGl();
+
+  D3DSURFACE_DESC desc_;
+  GlSurface gl_;
+  TextureImpl* container_ = nullptr;  // null for a surface of its own
+  std::vector<BYTE> staging_;
+  bool locked_ = false;
+  bool lockedReadOnly_ = false;
+  bool hasContent_ = false;
+};
+
+// Bytes a level of this size takes in a locked rectangle.
+UINT SurfaceBytes(D3DFORMAT format, UINT width, UINT height);
+
+}  // namespace zek::d3d8

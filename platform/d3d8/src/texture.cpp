@@ -1,0 +1,59 @@
+#include "texture.h"
+
+#include <algorithm>
+
+#include "device.h"
+
+namespace zek::d3d8 {
+
+UINT FullMipCount(UINT width, UINT height) {
+  UINT levels = 1;
+  for (UINT size = std::max(width, height); size > 1; size /= 2) ++levels;
+  return levels;
+}
+
+TextureImpl::TextureImpl(DeviceImpl& device, UINT width, UINT height, UINT levels, DWORD usage,
+                         const FormatInfo& format, D3DPOOL pool, GLuint glTexture)
+    : Resource8Object(device, 1), glTexture_(glTexture) {
+  for (UINT i = 0; i < levels; ++i) {
+    const UINT w = std::max(1u, width >> i), h = std::max(1u, height >> i);
+    const D3DSURFACE_DESC desc{format.format, D3DRTYPE_SURFACE, usage, pool, SurfaceBytes(format.format, w, h),
+                               D3DMULTISAMPLE_NONE, w, h};
+    levels_.push_back(std::make_unique<SurfaceImpl>(*this, desc, glTexture, static_cast<GLint>(i)));
+  }
+}
+
+TextureImpl::~TextureImpl() {
+  levels_.clear();
+  device().backend().DeleteTexture(glTexture_);
+}
+
+DWORD TextureImpl::SetLOD(DWORD lod) {
+  const DWORD old = lod_;
+  lod_ = std::min<DWORD>(lod, GetLevelCount() - 1);
+  return old;
+}
+
+HRESULT TextureImpl::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
+  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  return levels_[level]->GetDesc(desc);
+}
+
+HRESULT TextureImpl::GetSurfaceLevel(UINT level, IDirect3DSurface8** surface) {
+  if (!surface || level >= levels_.size()) return D3DERR_INVALIDCALL;
+  levels_[level]->AddRef();
+  *surface = levels_[level].get();
+  return D3D_OK;
+}
+
+HRESULT TextureImpl::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
+  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  return levels_[level]->LockRect(locked, rect, flags);
+}
+
+HRESULT TextureImpl::UnlockRect(UINT level) {
+  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  return levels_[level]->UnlockRect();
+}
+
+}  // namespace zek::d3d8
