@@ -102,6 +102,12 @@ std::optional<DecodedImage> DecodeTga(const uint8_t* data, size_t size) {
   const size_t colorMapBytes = h.colorMapType ? (size_t{h.colorMapLength} * h.colorMapBits + 7) / 8 : 0;
   if (size - kHeaderBytes < h.idLength + colorMapBytes) return std::nullopt;
   const uint8_t* p = data + kHeaderBytes + h.idLength + colorMapBytes;
+  // What is left cannot hold more pixels than this (a run-length packet of
+  // one header byte and one pixel gives 128), so a damaged size is refused
+  // before anything is allocated for it.
+  const size_t pixelBytes = (h.bitsPerPixel + 7) / 8, left = size_t(data + size - p);
+  const size_t storable = IsRunLength(h) ? left / (1 + pixelBytes) * 128 : left / pixelBytes;
+  if (uint64_t{h.width} * h.height > storable) return std::nullopt;
 
   DecodedImage image;
   image.width = h.width;
