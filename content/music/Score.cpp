@@ -133,19 +133,20 @@ class Section {
   }
   // Arpeggio over the chord voicing, an octave up every other cycle; `step` in beats.
   void Arpeggio(std::vector<Note>& track, const Progression& chords, int firstBar, int endBar,
-                double step, double tone, double velocity) {
+                double step, double tone, double velocity, int octave = 0) {
     static constexpr int kOrder[8] = {0, 1, 2, 3, 1, 2, 3, 2};
     int count = 0;
     for (int bar = firstBar; bar < endBar; ++bar)
       for (double beat = 0; beat < 4.0 - 1e-9; beat += step, ++count) {
         const Chord& chord = chords[bar % 4];
-        const int note = chord.voicing[kOrder[count % 8]] + ((count / 8) % 2 ? 12 : 0);
+        const int note = chord.voicing[kOrder[count % 8]] + 12 * (octave + (count / 8) % 2);
         const double accent = count % 4 == 0 ? 1.0 : 0.75;
         Note n{Time(bar * 4 + beat), step * kBeatSeconds * 0.8, Pitch(note), velocity * accent,
                count % 2 ? 0.55 : -0.55, tone};
         if (bar * 4 + beat < beats_) track.push_back(n);
       }
   }
+  // A phrase is written over a whole progression, so it starts on a bar where one starts.
   void Melody(std::vector<Note>& track, const Phrase& phrase, int firstBar, double tone,
               double velocity, int octave = 0, double untilBeat = 16.0) {
     for (const auto& m : phrase) {
@@ -189,8 +190,9 @@ double SectionBeats(std::size_t index, double endSeconds) {
 void Intro(Score& s, double beats) {
   Section x(s, kSectionStarts[0], beats);
   x.Pads(kMain, 0, 12, 0.2, 0.7, -1);
-  x.Melody(s.keys, kThemeA, 4, 0.35, 0.35);
-  x.Arpeggio(s.pluck, kMain, 4, 11, 0.5, 0.15, 0.3);
+  // Melody and arpeggio an octave down: the quiet opening keeps the upper mid-range free.
+  x.Melody(s.keys, kThemeA, 4, 0.35, 0.4, -1);
+  x.Arpeggio(s.pluck, kMain, 4, 11, 0.5, 0.15, 0.3, -1);
   x.BassHeld(kMain, 8, 11, 0.05, {0.0}, 3.5);
   x.Riser(36, 45, 0.6);
 }
@@ -259,8 +261,8 @@ void Tree(Score& s, double beats) {
   x.BassHeld(kTree, 0, 11, 0.3, {0, 2.5}, 1.8);
   x.Pads(kTree, 0, 11, 0.45, 0.6);
   x.Arpeggio(s.pluck, kTree, 0, 11, 0.25, 0.5, 0.3);
-  x.Melody(s.lead, kTreeCall, 3, 0.25, 0.7);
-  x.Melody(s.lead, kTreeAnswer, 7, 0.3, 0.75);
+  x.Melody(s.lead, kTreeCall, 4, 0.25, 0.7);
+  x.Melody(s.lead, kTreeAnswer, 8, 0.3, 0.75, 0, 12.0);
   x.Riser(36, 44, 0.7);
   x.SnareRoll(40, 44, 0.4);
 }
@@ -295,10 +297,10 @@ void Credits(Score& s, double beats) {
   x.BassHeld(kCredits, 0, 17, 0.3, {0, 1.5, 2.5}, 0.7);
   x.Pads(kCredits, 0, 18, 0.3, 0.45);
   x.ChordStabs(s.keys, kCredits, 0, 17, {0, 1.5, 2.5}, 1.0, 0.5, 0.35);
-  x.Melody(s.lead, kCreditsCall, 1, 0.15, 0.6);
-  x.Melody(s.lead, kCreditsAnswer, 5, 0.2, 0.65);
-  x.Melody(s.lead, kCreditsCall, 9, 0.2, 0.65);
-  x.Melody(s.lead, kCreditsAnswer, 13, 0.15, 0.6, 0, 12.0);
+  x.Melody(s.lead, kCreditsCall, 0, 0.15, 0.6);
+  x.Melody(s.lead, kCreditsAnswer, 4, 0.2, 0.65);
+  x.Melody(s.lead, kCreditsCall, 8, 0.2, 0.65);
+  x.Melody(s.lead, kCreditsAnswer, 12, 0.15, 0.6);
   x.Riser(60, 68.2, 0.7);
   x.SnareRoll(64, 68, 0.4);
 }
@@ -311,9 +313,8 @@ void Outro(Score& s, double outroBeats, double lastBeats) {
   x.Add(s.kick, 0, 0.8);
   x.Pads(kMain, 0, 6, 0.25, 0.6, -1);
   x.BassHeld(kMain, 0, 4, 0.1, {0}, 3.5);
-  x.Arpeggio(s.pluck, kMain, 0, 5, 0.5, 0.2, 0.25);
-  x.Melody(s.keys, kThemeA, 1, 0.3, 0.4, 0, 8.0);
-  x.Melody(s.keys, kThemeB, 3, 0.3, 0.35, 0, 8.0);
+  x.Arpeggio(s.pluck, kMain, 0, 5, 0.5, 0.2, 0.25, -1);
+  x.Melody(s.keys, kThemeA, 0, 0.3, 0.4, -1);
   Section last(s, kSectionStarts[9], lastBeats);
   for (int note : {57, 64, 69, 71, 72, 76})
     s.pad.push_back({last.Time(0), 1.2, static_cast<double>(note), 0.45, note % 2 ? 0.4 : -0.4, 0.2});
