@@ -195,23 +195,32 @@ TEST_F(WindowTest, TranslateMessagePostsTheTypedCharacter) {
   EXPECT_FALSE(TranslateMessage(&arrow));
 }
 
-// Alt+F4 and the close box both end in WM_CLOSE, through the default procedure.
-TEST_F(WindowTest, AltF4AndCloseBoxSendWmClose) {
-  for (const bool closeBox : {false, true}) {
+// Alt+F4, the close box and a termination signal all end in WM_CLOSE,
+// through the default procedure.
+TEST_F(WindowTest, AltF4CloseBoxAndQuitRequestSendWmClose) {
+  enum class Source { kAltF4, kCloseBox, kQuitRequest };
+  for (const Source source : {Source::kAltF4, Source::kCloseBox, Source::kQuitRequest}) {
     ASSERT_NE(Create(kCaptionStyle, 640, 480), nullptr);
     g_received.clear();
-    if (closeBox) {
-      SDL_Event event{};
-      event.type = SDL_WINDOWEVENT;
-      event.window.event = SDL_WINDOWEVENT_CLOSE;
-      event.window.windowID = SDL_GetWindowID(ZekWindowFromHandle(window_));
-      ASSERT_EQ(SDL_PushEvent(&event), 1);
-    } else {
-      PushKey(SDLK_F4, KMOD_LALT);
+    SDL_Event event{};
+    switch (source) {
+      case Source::kAltF4:
+        PushKey(SDLK_F4, KMOD_LALT);
+        break;
+      case Source::kCloseBox:
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_CLOSE;
+        event.window.windowID = SDL_GetWindowID(ZekWindowFromHandle(window_));
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        break;
+      case Source::kQuitRequest:
+        event.type = SDL_QUIT;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        break;
     }
     const MSG message = Next();
     DispatchMessageA(&message);
-    EXPECT_TRUE(Received(WM_CLOSE)) << (closeBox ? "close box" : "Alt+F4");
+    EXPECT_TRUE(Received(WM_CLOSE)) << static_cast<int>(source);
     EXPECT_FALSE(IsWindow(window_));
   }
 }
