@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <d3dx8.h>
+
+#include "graphics/Shaders.h"
+#include "graphics/Textures.h"
+#include "graphics/tests/GlDevice.h"
+#include "graphics/tests/MemoryLoader.h"
+#include "sdk/tests/RecordingDevice.h"
+
+namespace {
+
+constexpr char kPassThrough[] = "vs.1.0\nmov oPos, v0\nmov oT0.xy, v7\n";
+constexpr DWORD kDeclaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3),
+                                  D3DVSD_REG(7, D3DVSDT_FLOAT2), D3DVSD_END()};
+
+std::vector<BYTE> Assembled(const char* text) {
+  ID3DXBuffer* code = nullptr;
+  EXPECT_EQ(D3DXAssembleShader(text, static_cast<UINT>(std::strlen(text)), 0, nullptr, &code, nullptr), D3D_OK);
+  if (!code) return {};
+  const auto* bytes = static_cast<const BYTE*>(code->GetBufferPointer());
+  std::vector<BYTE> tokens(bytes, bytes + code->GetBufferSize());
+  code->Release();
+  return tokens;
+}
+
+TEST(LoadTexture, LoadsAPictureAndReportsItsSize) {
+  GlDevice gl(64, 64);
+  REQUIRE_DEVICE(gl);
+  MemoryLoader loader;
+  loader.files["gfx\\small.tga"] = MakeTga(3, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0, 0, 0xFFFFFFFF});
+  IDirect3DTexture8* texture = nullptr;
+  D3DXIMAGE_INFO info{};
+  ASSERT_TRUE(LoadTexture("gfx\\small.tga", gl.device, &loader, &texture, &info));
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(info.Width, 3u);
+  EXPECT_EQ(info.Height, 2u);
+  texture->Release();
+}
+
+TEST(LoadTexture, FailsWithoutCreatingForMissingOrUnreadableFiles) {
+  GlDevice gl(64, 64);
+  REQUIRE_DEVICE(gl);
+  MemoryLoader loader;
+  loader.files["gfx\\broken.jpg"] = {0xFF, 0xD8, 0xFF, 0x00, 0x12};
+  for (const char* name : {"gfx\\absent.jpg", "gfx\\broken.jpg"}) {
+    IDirect3DTexture8* texture = nullptr;
+    EXPECT_FALSE(LoadTexture(name, gl.device, &loader, &texture, nullptr)) << name;
+    EXPECT_EQ(texture, nullptr) << name;
+  }
+  EXPECT_EQ(loader.handedOut, 1);
+  IDirect3DTexture8* texture = nullptr;
+  EXPECT_FALSE(LoadTexture("gfx\\broken.jpg", gl.device, nullptr, &texture, nullptr));
+}
+
+TEST(CreateShaderFromText, PassesTheTextWithoutItsLastCharacter) {
+  GlDevice gl(64, 64);
+  REQUIRE_DEVICE(gl);
+  struct Case {
+    const char* text;
+    bool created;
+  };
+  const Case cases[] = {
+      {kPassThrough, true},
+      {"vs.1.0\nmov oPos, v0\nmov oT0.xy, v7", false},  // loses the 7: v is no register
+      {"vs.1.0\nmov oPos, q0\n", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    DWORD handle = 0;
+    EXPECT_EQ(CreateShaderFromText(gl.device, c.text, kDeclaration, 0, kVertexShader, &handle), c.created)
+        << c.text;
+    if (c.created) {
+      EXPECT_NE(handle, 0u);
+      gl.device->DeleteVertexShader(handle);
+    }
+  }
+}
+
+TEST(CreateShaderFromFile, CreatesFromCompiledTokensAndRejectsDamagedFiles) {
+  GlDevice gl(64, 64);
+  REQUIRE_DEVICE(gl);
+  MemoryLoader loader;
+  const std::vector<BYTE> tokens = Assembled(kPassThrough);
+  ASSERT_GT(tokens.size(), 8u);
+  loader.files["shaders\\pass.vso"] = tokens;
+  loader.files["shaders\\cut.vso"] = std::vector<BYTE>(tokens.begin(), tokens.end() - 4);  // no end token
+  loader.files["shaders\\odd.vso"] = std::vector<BYTE>(tokens.begin(), tokens.end() - 1);
+  DWORD handle = 0;
+  ASSERT_TRUE(CreateShaderFromFile(gl.device, "shaders\\pass.vso", &loader, kDeclaration, 0, kVertexShader, &handle));
+  EXPECT_NE(handle, 0u);
+  gl.device->DeleteVertexShader(handle);
+  for (const char* name : {"shaders\\cut.vso", "shaders\\odd.vso", "shaders\\absent.vso"})
+    EXPECT_FALSE(CreateShaderFromFile(gl.device, name, &loader, kDeclaration, 0, kVertexShader, &handle)) << name;
+}
+
+TEST(SetMatrixConstants, LoadsTheTransposeIntoFourRegisters) {
+  RecordingDevice device;
+  D3DXMATRIX m;
+  for (int i = 0; i < 16; ++i) m.m[i / 4][i % 4] = static_cast<float>(i);
+  SetMatrixConstants(&device, 5, m);
+  D3DXMATRIX t;
+  for (int i = 0; i < 16; ++i) t.m[i % 4][i / 4] = static_cast<float>(i);
+  EXPECT_EQ(device.calls, std::vector<std::string>{"VSC 5 4" + RecordingDevice::M(&t)});
+}
+
+TEST(SetTextureTarget, MakesLevelZeroTheTargetWithItsViewport) {
+  GlDevice gl(64, 64);
+  REQUIRE_DEVICE(gl);
+  IDirect3DTexture8* texture = nullptr;
+  IDirect3DSurface8* depth = nullptr;
+  ASSERT_EQ(gl.device->CreateTexture(128, 32, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture),
+            D3D_OK);
+  ASSERT_EQ(gl.device->CreateDepthStencilSurface(128, 32, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, &depth), D3D_OK);
+  EXPECT_EQ(SetTextureTarget(gl.device, texture, depth), D3D_OK);
+  IDirect3DSurface8* level = nullptr;
+  IDirect3DSurface8* target = nullptr;
+  texture->GetSurfaceLevel(0, &level);
+  gl.device->GetRenderTarget(&target);
+  EXPECT_EQ(target, level);
+  D3DVIEWPORT8 viewport{};
+  gl.device->GetViewport(&viewport);
+  EXPECT_EQ(viewport.Width, 128u);
+  EXPECT_EQ(viewport.Height, 32u);
+  target->Release();
+  level->Release();
+  depth->Release();
+  texture->Release();
+}
+
+}  // namespace
