@@ -1,0 +1,52 @@
+// A window, the Direct3D object and a windowed device on it, with helpers to
+// draw screen-space quads and read pixels back (needs a display: Xvfb).
+#pragma once
+
+#include <d3d8.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace d3d8test {
+
+// Pretransformed vertex with one texture coordinate set.
+struct ScreenVertex {
+  float x, y, z, rhw;
+  D3DCOLOR diffuse;
+  float u, v;
+};
+constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+HWND CreateTestWindow(int width, int height);
+
+// Device on a new window; fails the test when either cannot be had.
+class DeviceTest : public testing::Test {
+ protected:
+  static constexpr UINT kWidth = 64, kHeight = 48;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // ARGB pixels of a colour surface, row by row from the top.
+  std::vector<std::uint32_t> Read(IDirect3DSurface8* surface);
+  std::vector<std::uint32_t> ReadBackBuffer();
+  std::uint32_t Pixel(const std::vector<std::uint32_t>& pixels, UINT x, UINT y, UINT width = kWidth) const {
+    return pixels[y * width + x];
+  }
+  // A quad covering x0..x1, y0..y1 in screen space with texture coordinates 0..1.
+  void DrawScreenQuad(float x0, float y0, float x1, float y1, D3DCOLOR colour, float z = 0.5f);
+  // A width x height A8R8G8B8 texture filled from argb (row by row from the top).
+  IDirect3DTexture8* MakeTexture(UINT width, UINT height, const std::vector<std::uint32_t>& argb);
+
+  HWND window_ = nullptr;
+  IDirect3D8* d3d_ = nullptr;
+  IDirect3DDevice8* device_ = nullptr;
+};
+
+// Channel of an ARGB value; distance of two values in levels, per channel.
+inline int Channel(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xff); }
+int MaxChannelDifference(std::uint32_t a, std::uint32_t b, bool withAlpha = false);
+
+}  // namespace d3d8test
