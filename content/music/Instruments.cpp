@@ -72,6 +72,7 @@ void Snare(Stereo& out, const Hit& hit) {
     const double s = tone * Onset(t) * hit.velocity;
     out.Add(i, s * pan.left * 1.41, s * pan.right * 1.41);
   });
+  NoiseBurst(out, hit, 13, 750.0, 1.1, 0.07, 350.0, 0.9, 0.2);  // body
   NoiseBurst(out, hit, 11, 2300.0, 0.8, 0.11, 700.0, 1.3, 0.25);
   NoiseBurst(out, hit, 12, 6500.0, 1.0, 0.05, 3000.0, 0.5, 0.4);
 }

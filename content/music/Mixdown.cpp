@@ -62,7 +62,7 @@ std::vector<Bus> Buses(const Score& s) {
   };
   constexpr std::size_t kPadWorkers = 4, kKeysWorkers = 2;
   for (std::size_t w = 0; w < kPadWorkers; ++w)
-    buses.push_back({"pad", Play(s.pad, Pad, w, kPadWorkers), 0.55, 0.5, 0.0, 0.5});
+    buses.push_back({"pad", Play(s.pad, Pad, w, kPadWorkers), 0.55, 0.5, 0.0, 0.65});
   for (std::size_t w = 0; w < kKeysWorkers; ++w)
     buses.push_back({"keys", Play(s.keys, Keys, w, kKeysWorkers), 0.6, 0.45, 0.3, 0.2});
   return buses;
