@@ -2,6 +2,7 @@
 
 #include <kiss_fftr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -36,7 +37,19 @@ void Spectrum::Reset() {
   historyAt_ = 0;
 }
 
-float Spectrum::Compress(float linear) { return linear; }
+float Spectrum::Compress(float linear, std::size_t bin) {
+  // A soft threshold in decibels: a logistic step of about 10 dB width
+  // (0.09 to 0.91) centred on a level that falls 7 dB per octave from -36 dB
+  // at bin 16 (690 Hz), as the energy of music falls with frequency. Quiet
+  // passages give about 0, loud beats most of 1, a full-scale sine 1.
+  constexpr float kCentreDbAtBin16 = -36.0f;
+  constexpr float kCentreDbPerOctave = -7.0f;
+  constexpr float kSteepness = 4.0f;
+  const float octaves = std::log2(std::max(float(bin), 1.0f) / 16.0f);
+  const float centre = std::pow(10.0f, (kCentreDbAtBin16 + kCentreDbPerOctave * octaves) / 20.0f);
+  const float x = std::pow(linear / centre, kSteepness);
+  return std::isfinite(x) ? x / (1.0f + x) : 1.0f;
+}
 
 float* Spectrum::Compute() {
   std::array<float, kWindow> windowed;
@@ -48,7 +61,7 @@ float* Spectrum::Compute() {
   std::array<kiss_fft_cpx, kWindow / 2 + 1> out;
   kiss_fftr(fft_, windowed.data(), out.data());
   for (std::size_t k = 0; k < kBins; ++k)
-    bins_[k] = Compress(std::hypot(out[k].r, out[k].i) / kFullScale);
+    bins_[k] = Compress(std::hypot(out[k].r, out[k].i) / kFullScale, k);
   return bins_.data();
 }
 

@@ -29,9 +29,9 @@ class Spectrum {
   // Main thread: recomputes the magnitudes and returns them; valid until the next call.
   float* Compute();
 
-  // The mapping from a linear magnitude (1.0 for a full-scale sine at a bin's
-  // centre) to the value published, fixed for every bin.
-  static float Compress(float linear);
+  // The fixed mapping from a bin's linear magnitude (1.0 for a full-scale
+  // sine at the bin's centre) to the value published, from 0 to 1.
+  static float Compress(float linear, std::size_t bin);
 
  private:
   std::mutex historyLock_;

@@ -16,7 +16,7 @@ TEST(Spectrum, SineAtABinCentreGivesItsAmplitudeInThatBin) {
   struct Case {
     std::size_t bin;
     float amplitude;
-  } const cases[] = {{100, 1.0f}, {40, 0.5f}, {300, 0.25f}};
+  } const cases[] = {{100, 1.0f}, {40, 0.01f}, {300, 0.001f}};
   for (const Case& c : cases) {
     Spectrum spectrum;
     std::vector<float> frames(Spectrum::kWindow * 2);
@@ -25,12 +25,25 @@ TEST(Spectrum, SineAtABinCentreGivesItsAmplitudeInThatBin) {
           c.amplitude * float(std::sin(2.0 * std::numbers::pi * double(c.bin * i) / Spectrum::kWindow));
     spectrum.Record(frames.data(), Spectrum::kWindow);
     const float* bins = spectrum.Compute();
-    EXPECT_EQ(Loudest(bins), c.bin);
-    EXPECT_NEAR(bins[c.bin], Spectrum::Compress(c.amplitude), 1e-3f) << "bin " << c.bin;
-    EXPECT_NEAR(bins[c.bin + 3], 0.0f, 1e-3f) << "a Hann window leaks into the next bin only";
+    // A Hann window puts half the amplitude into each neighbour and nothing further.
+    EXPECT_NEAR(bins[c.bin], Spectrum::Compress(c.amplitude, c.bin), 1e-3f) << "bin " << c.bin;
+    EXPECT_NEAR(bins[c.bin - 1], Spectrum::Compress(c.amplitude / 2, c.bin - 1), 1e-3f) << "bin " << c.bin;
+    EXPECT_NEAR(bins[c.bin + 1], Spectrum::Compress(c.amplitude / 2, c.bin + 1), 1e-3f) << "bin " << c.bin;
+    EXPECT_NEAR(bins[c.bin + 3], 0.0f, 1e-3f) << "bin " << c.bin;
   }
-  EXPECT_FLOAT_EQ(Spectrum::Compress(1.0f), 1.0f);
-  EXPECT_FLOAT_EQ(Spectrum::Compress(0.0f), 0.0f);
+}
+
+TEST(Spectrum, CompressionKeepsFullScaleNearOneSilenceAtZeroAndTheOrder) {
+  for (std::size_t bin : {1u, 16u, 23u, 100u, 511u}) {
+    EXPECT_NEAR(Spectrum::Compress(1.0f, bin), 1.0f, 0.03f) << bin;
+    EXPECT_EQ(Spectrum::Compress(0.0f, bin), 0.0f) << bin;
+    float previous = 0.0f;
+    for (float linear = 1e-4f; linear <= 1.0f; linear *= 1.5f) {
+      const float v = Spectrum::Compress(linear, bin);
+      EXPECT_GE(v, previous) << bin << " at " << linear;
+      previous = v;
+    }
+  }
 }
 
 TEST(Spectrum, OnlyTheLastWindowOfSamplesCounts) {
@@ -57,7 +70,7 @@ TEST_F(SpectrumOfStream, ToneOfOneKilohertzPeaksInBin23) {
   const std::size_t peak = Loudest(bins);
   EXPECT_NEAR(double(peak), 23.0, 1.0);
   // 1000 Hz lies 0.22 bins above bin 23's centre, where a Hann window keeps 97 %.
-  EXPECT_NEAR(bins[23], Spectrum::Compress(0.97f * fixture::kToneAmplitude), 0.05f);
+  EXPECT_NEAR(bins[23], Spectrum::Compress(0.97f * fixture::kToneAmplitude, 23), 0.05f);
 }
 
 TEST_F(SpectrumOfStream, SilenceGivesNearZero) {
