@@ -107,11 +107,11 @@ TEST(Gdi, ArialMeasuresLikeLiberationSansInEachStyle) {
     for (const bool italic : {false, true}) {
       Canvas arial(64, 64, MakeFont("Arial", 16, weight, italic));
       Canvas liberation(64, 64, MakeFont("Liberation Sans", 16, weight, italic));
-      Canvas dejavu(64, 64, MakeFont("DejaVu Sans", 16, weight, italic));
+      Canvas serif(64, 64, MakeFont("Liberation Serif", 16, weight, italic));
       const SIZE a = arial.Extent(kSample);
       EXPECT_EQ(a.cx, liberation.Extent(kSample).cx) << weight << italic;
       EXPECT_EQ(a.cy, liberation.Extent(kSample).cy);
-      EXPECT_NE(a.cx, dejavu.Extent(kSample).cx);
+      EXPECT_NE(a.cx, serif.Extent(kSample).cx);  // another family measures otherwise
     }
 }
 
