@@ -36,9 +36,10 @@ class RarBitInput {
   }
 
   std::uint32_t Peek16() const {
-    const std::uint32_t v = static_cast<std::uint32_t>(buf_[readPos_]) << 16 |
-                            static_cast<std::uint32_t>(buf_[readPos_ + 1]) << 8 | buf_[readPos_ + 2];
-    return (v >> (8 - bitPos_)) & 0xFFFF;
+    const std::uint8_t* p = buf_.data() + readPos_;
+    const std::uint32_t v = static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+                            static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+    return (v << bitPos_) >> 16;
   }
   void Consume(unsigned bits) {
     const std::uint32_t sum = bitPos_ + bits;
@@ -62,7 +63,7 @@ class RarBitInput {
 
  private:
   Source source_;
-  // Zero-filled slack after the buffer: a peek reads 3 bytes from readPos,
+  // Zero-filled slack after the buffer: a peek reads 4 bytes from readPos,
   // and one step may consume a few bytes after the last refill check.
   std::array<std::uint8_t, kBufferSize + 64> buf_{};
   std::uint32_t readPos_ = 0;

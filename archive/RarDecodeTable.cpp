@@ -25,21 +25,35 @@ void RarDecodeTable::Build(const std::uint8_t* lengths, unsigned count) {
     if (len != 0) decodeNum[next[len]++] = s;
   }
   maxNum = count;
+
+  for (std::uint32_t prefix = 0; prefix < quick.size(); ++prefix) {
+    unsigned length = 0;
+    std::uint32_t index = 0;
+    Locate(prefix << (16 - kQuickBits), length, index);
+    quick[prefix] = length <= kQuickBits ? QuickEntry{static_cast<std::uint16_t>(decodeNum[index]),
+                                                      static_cast<std::uint8_t>(length)}
+                                         : QuickEntry{0, 0};
+  }
 }
 
-unsigned RarDecodeTable::Decode(RarBitInput& in) const {
-  const std::uint32_t v = in.Peek16() & 0xFFFE;
-  unsigned len = 15;
+void RarDecodeTable::Locate(std::uint32_t v, unsigned& length, std::uint32_t& index) const {
+  length = 15;
   for (unsigned i = 1; i < 15; ++i) {
     if (v < decodeLen[i]) {
-      len = i;
+      length = i;
       break;
     }
   }
-  in.Consume(len);
-  std::uint32_t k = decodePos[len] + ((v - decodeLen[len - 1]) >> (16 - len));
-  if (k >= maxNum) k = 0;
-  return decodeNum[k];
+  index = decodePos[length] + ((v - decodeLen[length - 1]) >> (16 - length));
+  if (index >= maxNum) index = 0;
+}
+
+unsigned RarDecodeTable::DecodeSlow(RarBitInput& in, std::uint32_t v) const {
+  unsigned length = 0;
+  std::uint32_t index = 0;
+  Locate(v, length, index);
+  in.Consume(length);
+  return decodeNum[index];
 }
 
 }  // namespace rar

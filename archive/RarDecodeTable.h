@@ -26,7 +26,31 @@ struct RarDecodeTable {
   void Build(const std::uint8_t* lengths, unsigned count);
   // Decodes one symbol, always below maxNum. An index outside the table
   // decodes as decodeNum[0], so corrupt codes never leave the table.
-  unsigned Decode(RarBitInput& in) const;
+  unsigned Decode(RarBitInput& in) const {
+    const std::uint32_t v = in.Peek16() & 0xFFFE;
+    const QuickEntry q = quick[v >> (16 - kQuickBits)];
+    if (q.length != 0) {
+      in.Consume(q.length);
+      return q.symbol;
+    }
+    return DecodeSlow(in, v);
+  }
+
+  // Codes of up to kQuickBits bits decode by one lookup of the next
+  // kQuickBits bits; longer ones (length 0 here) by the full comparison.
+  // Both give the same symbol: for a short code neither its length nor its
+  // index depends on the bits after the code.
+  static constexpr unsigned kQuickBits = 10;
+  struct QuickEntry {
+    std::uint16_t symbol;
+    std::uint8_t length;
+  };
+  std::array<QuickEntry, 1u << kQuickBits> quick{};
+
+ private:
+  unsigned DecodeSlow(RarBitInput& in, std::uint32_t v) const;
+  // The code length and decodeNum index that the 16 bits `v` select.
+  void Locate(std::uint32_t v, unsigned& length, std::uint32_t& index) const;
 };
 
 }  // namespace rar

@@ -174,11 +174,23 @@ void CRarUnpacker::CopyMatch(Match m) {
   lastDist_ = m.distance;
   lastLength_ = m.length;
   unpLeft_ -= m.length;
-  std::uint32_t src = writePos_ - m.distance;
+  const std::uint32_t src = (writePos_ - m.distance) & kWindowMask;
+  if (writePos_ + m.length <= kWindowSize && src + m.length <= kWindowSize) {
+    // Neither side wraps: one block move when the two do not overlap, else
+    // byte by byte, which repeats the pattern as the format wants.
+    std::uint8_t* dst = window_ + writePos_;
+    const std::uint8_t* from = window_ + src;
+    if (m.distance >= m.length) {
+      std::memmove(dst, from, m.length);
+    } else {
+      for (std::uint32_t n = 0; n < m.length; ++n) dst[n] = from[n];
+    }
+    writePos_ += m.length;  // may reach the window end; masked at the next step
+    return;
+  }
   for (std::uint32_t n = 0; n < m.length; ++n) {
-    window_[writePos_] = window_[src & kWindowMask];
+    window_[writePos_ & kWindowMask] = window_[(src + n) & kWindowMask];
     writePos_ = (writePos_ + 1) & kWindowMask;
-    ++src;
   }
 }
 
