@@ -28,8 +28,6 @@ void FillLighting(const DeviceState& state, ProgramKey& key) {
   key.lighting = rs[D3DRS_LIGHTING] && !key.pretransformed;
   if (!key.lighting) return;
   key.specular = rs[D3DRS_SPECULARENABLE] != 0;
-  key.localViewer = rs[D3DRS_LOCALVIEWER] != 0;
-  key.normalize = rs[D3DRS_NORMALIZENORMALS] != 0;
   const bool colorVertex = rs[D3DRS_COLORVERTEX] != 0;
   auto source = [&](D3DRENDERSTATETYPE which) {
     return colorVertex ? MaterialSource(rs[which], key) : std::uint8_t{D3DMCS_MATERIAL};
@@ -123,6 +121,14 @@ ProgramKey BuildProgramKey(const DeviceState& state, const VertexLayout& layout,
     if (state.stageStates[stage][D3DTSS_COLOROP] == D3DTOP_DISABLE) break;
     FillStage(state, stage, shader != nullptr, key.stages[stage]);
     key.stageCount = static_cast<std::uint8_t>(stage + 1);
+  }
+  // The viewer and normalisation matter wherever camera-space normals do:
+  // lighting and generated texture coordinates.
+  bool texGen = false;
+  for (const StageKey& s : key.stages) texGen = texGen || s.texGen != kTexGenNone;
+  if (!shader && !key.pretransformed && (key.lighting || texGen)) {
+    key.localViewer = rs[D3DRS_LOCALVIEWER] != 0;
+    key.normalize = rs[D3DRS_NORMALIZENORMALS] != 0;
   }
   return key;
 }
