@@ -129,7 +129,7 @@ class TreePart final : public EffectPart {
     Rebuild(g);
     const float angle = seconds_ * 0.18f;
     const float distance = distance_ * (1.15f - 0.25f * g);
-    SetCamera(d, {std::sin(angle) * distance, 0.8f + g * 1.2f, -std::cos(angle) * distance}, {0, 0.6f + g * 0.6f, 0},
+    SetCamera(d, {std::sin(angle) * distance, 0.8f + g * 1.2f, -std::cos(angle) * distance}, {0, 0.9f + g * 1.1f, 0},
               {0, 1, 0}, fov_, ViewportAspect(), 0.3f, 80.0f);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
@@ -139,7 +139,7 @@ class TreePart final : public EffectPart {
     d->SetMaterial(&wood);
     d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
     RenderStateSet lit = LitStates(nullptr);
-    lit.ambient = 0xFF302820u;
+    lit.ambient = 0xFF504030u;
     states().Apply(lit);
     mesh_.Draw(d);
 
