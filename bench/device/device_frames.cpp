@@ -78,6 +78,17 @@ class DeviceSource final : public FrameSource {
     for (const auto& s : states) {
       if (FAILED(device_->SetRenderState(s.state, s.value))) return false;
     }
+    // Vertex colour alone, as the reference's program does: no texture stage.
+    const struct {
+      D3DTEXTURESTAGESTATETYPE type;
+      DWORD value;
+    } stage[] = {
+        {D3DTSS_COLOROP, D3DTOP_SELECTARG1}, {D3DTSS_COLORARG1, D3DTA_DIFFUSE},
+        {D3DTSS_ALPHAOP, D3DTOP_SELECTARG1}, {D3DTSS_ALPHAARG1, D3DTA_DIFFUSE},
+    };
+    for (const auto& s : stage) {
+      if (FAILED(device_->SetTextureStageState(0, s.type, s.value))) return false;
+    }
     return true;
   }
 
