@@ -100,6 +100,9 @@ TEST_F(PartRegistryTest, FailingInitStopsAfterTheEarlierPartsAndShutdownGivesThe
   std::vector<std::string> expected;
   for (const auto& [name, record] : g_partRegistry) {
     ASSERT_NE(record->part, nullptr);
+    // The library's object, read through the host's view of the layout.
+    EXPECT_EQ(record->part->name, name);
+    EXPECT_EQ(record->part->useCount, 0);
     ASSERT_NE(record->partHandle, static_cast<PartHandle>(record->part)) << "the fixture's handle is its own";
     char handle[32];
     std::snprintf(handle, sizeof handle, "%p", record->partHandle);
