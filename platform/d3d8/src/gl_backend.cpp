@@ -6,6 +6,7 @@
 
 #include "buffers.h"
 #include "gl_tables.h"
+#include "letterbox.h"
 #include "program_cache.h"
 #include "texture.h"
 #include "vertex_shader_object.h"
@@ -390,11 +391,7 @@ void GlBackend::Present(const GlSurface& backBuffer) {
   SDL_Window* window = context_.window();
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window, &width, &height);
-  // Scale to fit with the aspect ratio kept; the rest is black.
-  const double scale = std::min(static_cast<double>(width) / backBuffer.width,
-                                static_cast<double>(height) / backBuffer.height);
-  const GLint w = static_cast<GLint>(backBuffer.width * scale + 0.5), h = static_cast<GLint>(backBuffer.height * scale + 0.5);
-  const GLint x = (width - w) / 2, y = (height - h) / 2;
+  const PixelRect r = Letterbox(static_cast<int>(backBuffer.width), static_cast<int>(backBuffer.height), width, height);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   shadow_.framebuffer = ~0u;
   shadow_.SetScissor(false);
@@ -403,10 +400,10 @@ void GlBackend::Present(const GlSurface& backBuffer) {
   shadow_.Apply(masks);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  const bool same = w == static_cast<GLint>(backBuffer.width) && h == static_cast<GLint>(backBuffer.height);
+  const bool same = r.width == static_cast<int>(backBuffer.width) && r.height == static_cast<int>(backBuffer.height);
   // The back buffer is stored top-down, the window bottom-up: flip.
-  glBlitFramebuffer(0, 0, static_cast<GLint>(backBuffer.width), static_cast<GLint>(backBuffer.height), x, y + h,
-                    x + w, y, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+  glBlitFramebuffer(0, 0, static_cast<GLint>(backBuffer.width), static_cast<GLint>(backBuffer.height), r.x,
+                    r.y + r.height, r.x + r.width, r.y, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
   ZEK_GL_CHECK("present");
   SDL_GL_SwapWindow(window);
 }
