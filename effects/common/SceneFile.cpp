@@ -49,6 +49,19 @@ bool ParseHexColour(const std::string& word, D3DCOLORVALUE& out) {
   return true;
 }
 
+// '#' starts a comment, except where it starts a colour value: right after
+// '=' or a comma (blanks between allowed) and followed by a hex digit.
+std::size_t CommentStart(std::string_view line) {
+  for (std::size_t hash = line.find('#'); hash != std::string_view::npos; hash = line.find('#', hash + 1)) {
+    const bool hexNext = hash + 1 < line.size() && std::isxdigit(static_cast<unsigned char>(line[hash + 1]));
+    std::size_t before = hash;
+    while (before > 0 && std::isspace(static_cast<unsigned char>(line[before - 1]))) --before;
+    const bool afterValueStart = before > 0 && (line[before - 1] == '=' || line[before - 1] == ',');
+    if (!(hexNext && afterValueStart)) return hash;
+  }
+  return line.size();
+}
+
 }  // namespace
 
 const SceneEntry* SceneSection::Find(std::string_view key) const {
@@ -135,11 +148,7 @@ SceneFile SceneFile::Parse(std::string_view text) {
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++lineNumber;
-    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
-      // '#' starts a comment unless it starts a colour value.
-      const bool colour = hash > 0 && line.find('=') < hash;
-      if (!colour) line = line.substr(0, hash);
-    }
+    line = line.substr(0, CommentStart(line));
     line = Trim(line);
     if (line.empty()) continue;
     const std::string where = "line " + std::to_string(lineNumber) + ": ";
