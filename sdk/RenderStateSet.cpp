@@ -1,5 +1,10 @@
 #include "sdk/RenderStateSet.h"
 
+namespace {
+// Part libraries call the setters too; a stage outside 0 to 3 is ignored.
+bool ValidStage(int stage) { return stage >= 0 && stage < kRenderStages; }
+}  // namespace
+
 void RenderStateSet::Init() {
   for (int s = 0; s < kRenderStages; ++s) {
     colorOp[s] = D3DTOP_DISABLE;
@@ -64,16 +69,19 @@ void RenderStateSet::Init() {
 }
 
 void RenderStateSet::SetColorOp(int stage, DWORD op) {
+  if (!ValidStage(stage)) return;
   colorOp[stage] = op;
   Touch(stage);
 }
 
 void RenderStateSet::SetAlphaOp(int stage, DWORD op) {
+  if (!ValidStage(stage)) return;
   alphaOp[stage] = op;
   Touch(stage);
 }
 
 void RenderStateSet::SetTexture(int stage, IDirect3DBaseTexture8* stageTexture) {
+  if (!ValidStage(stage)) return;
   texture[stage] = stageTexture;
   Touch(stage);
 }

@@ -75,8 +75,9 @@ struct RenderStateSet {
 
   // Every field to its initial value, then maxStage to 1.
   void Init();
-  // These three store the stage's value and raise maxStage to the stage. A
-  // drawer that writes another field of stage 2 or 3 raises maxStage itself.
+  // These three store the stage's value and raise maxStage to the stage (a
+  // stage outside 0 to 3 is ignored). A drawer that writes another field of
+  // stage 2 or 3 raises maxStage itself.
   void SetColorOp(int stage, DWORD op);
   void SetAlphaOp(int stage, DWORD op);
   void SetTexture(int stage, IDirect3DBaseTexture8* stageTexture);

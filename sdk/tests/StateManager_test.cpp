@@ -65,6 +65,10 @@ TEST(RenderStateSet, InitGivesTheInitialValuesAndOnlyTheSettersRaiseMaxStage) {
   EXPECT_EQ(set.maxStage, 3);
   set.SetColorOp(1, D3DTOP_ADD);
   EXPECT_EQ(set.maxStage, 3);
+  const RenderStateSet before = set;
+  set.SetColorOp(4, D3DTOP_ADD);
+  set.SetTexture(-1, nullptr);
+  EXPECT_EQ(std::memcmp(&before, &set, sizeof set), 0) << "stages outside 0 to 3 are ignored";
 }
 
 TEST(StateManager, ConstructionSendsEveryManagedStateOnceInItsOrder) {
