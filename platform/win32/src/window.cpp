@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "message_queue.h"
 #include "sdl_video.h"
 #include "sdl_window_lifetime.h"
+#include "win32/debug.h"
 #include "window_registry.h"
 
 using namespace zek::win32;
@@ -30,9 +32,18 @@ void ApplyStyle(const Window& window) {
   }
 }
 
+// Why a window could not be made, on the debugger output for whoever reads it.
+void ReportSdlFailure(const char* call) {
+  const std::string text = std::string("CreateWindowExA: ") + call + " failed: " + SDL_GetError() + "\n";
+  OutputDebugStringA(text.c_str());
+}
+
 SDL_Window* CreateSdlWindow(const char* title, DWORD style, int x, int y, int width,
                             int height) {
-  if (!EnsureSdlVideo()) return nullptr;
+  if (!EnsureSdlVideo()) {
+    ReportSdlFailure("SDL_InitSubSystem");
+    return nullptr;
+  }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (!HasCaption(style)) flags |= SDL_WINDOW_BORDERLESS;
   if (style & WS_THICKFRAME) flags |= SDL_WINDOW_RESIZABLE;
@@ -41,7 +52,9 @@ SDL_Window* CreateSdlWindow(const char* title, DWORD style, int x, int y, int wi
     width = kDefaultWidth;
     height = kDefaultHeight;
   }
-  return SDL_CreateWindow(title ? title : "", x, y, width, height, flags);
+  SDL_Window* window = SDL_CreateWindow(title ? title : "", x, y, width, height, flags);
+  if (!window) ReportSdlFailure("SDL_CreateWindow");
+  return window;
 }
 
 // Sends the two creation messages; false when the procedure refuses.
