@@ -1,6 +1,6 @@
 // Opens the window and device the way the demo does, at 640x480, 800x600 and
-// 1024x768, windowed and full screen; clears, presents, reads the back
-// buffer's size and prints one line per run. Exit code 0 when every run
+// 1024x768, windowed and full screen; checks the sizes of the back buffer and
+// the window, clears, presents and prints one line per run. Exit code 0 when every run
 // worked, 1 otherwise.
 #include <cstdio>
 #include <memory>
@@ -47,6 +47,17 @@ bool BackBufferHasExpectedSize(CD3DHandler& handler, const Run& run) {
   return SUCCEEDED(hr) && desc.Width == width && desc.Height == height;
 }
 
+// In a window, the requested size; in full screen, the whole display.
+bool WindowCoversExpectedArea(CD3DHandler& handler, const Run& run) {
+  RECT bounds{};
+  GetWindowRect(handler.window, &bounds);
+  const D3DDISPLAYMODE& desktop = handler.adapters[handler.currentAdapter].desktopMode;
+  const UINT width = run.fullScreen ? desktop.Width : run.width;
+  const UINT height = run.fullScreen ? desktop.Height : run.height;
+  return static_cast<UINT>(bounds.right - bounds.left) == width &&
+         static_cast<UINT>(bounds.bottom - bounds.top) == height;
+}
+
 bool DrawFrame(IDirect3DDevice8* device) {
   if (FAILED(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
                            D3DCOLOR_XRGB(0, 64, 128), 1.0f, 0))) {
@@ -69,10 +80,14 @@ bool CheckRun(const Run& run) {
   PumpMessages();
   const bool sized = BackBufferHasExpectedSize(*handler, run);
   const bool drawn = DrawFrame(handler->device);
-  const bool ok = sized && drawn && handler->windowed == !run.fullScreen;
-  std::printf("%ux%u %s: %s, back buffer %ux%u: %s\n", run.width, run.height, mode,
-              handler->GetDeviceText(), handler->backBufferDesc.Width,
-              handler->backBufferDesc.Height, ok ? "ok" : "FAILED");
+  const bool ok = sized && drawn && handler->windowed == !run.fullScreen &&
+                  WindowCoversExpectedArea(*handler, run);
+  RECT bounds{};
+  GetWindowRect(handler->window, &bounds);
+  std::printf("%ux%u %s: %s, back buffer %ux%u, window %ldx%ld: %s\n", run.width, run.height,
+              mode, handler->GetDeviceText(), handler->backBufferDesc.Width,
+              handler->backBufferDesc.Height, static_cast<long>(bounds.right - bounds.left),
+              static_cast<long>(bounds.bottom - bounds.top), ok ? "ok" : "FAILED");
   const HWND window = handler->window;
   handler.reset();
   DestroyWindow(window);
