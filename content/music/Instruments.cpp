@@ -53,7 +53,7 @@ void Kick(Stereo& out, const Hit& hit) {
   ForEachFrame(out, hit.time, 0.6, [&](std::size_t i, double t) {
     const double hz = 46.0 + 120.0 * std::exp(-t / 0.028) + 40.0 * std::exp(-t / 0.004);
     phase += hz / kSampleRate;
-    const double body = SinCycles(phase) * std::exp(-t / 0.32);
+    const double body = SinCycles(phase) * std::exp(-t / 0.24);
     const double click = std::exp(-t / 0.0025) * 0.4;
     const double s = std::tanh(1.6 * (body + click * SinCycles(1800.0 * t))) *
                      Onset(t) * 0.9 * hit.velocity;

@@ -46,19 +46,19 @@ std::function<void(Stereo&)> Play(const std::vector<Event>& events, Voice voice,
 
 std::vector<Bus> Buses(const Score& s) {
   std::vector<Bus> buses = {
-      {"kick", Play(s.kick, Kick), 1.0, 0.0, 0.0, 0.0},
-      {"snare", Play(s.snare, Snare), 0.55, 0.25, 0.0, 0.0},
-      {"clap", Play(s.clap, Clap), 0.45, 0.35, 0.0, 0.0},
-      {"closed hat", Play(s.closedHat, ClosedHat), 0.35, 0.05, 0.0, 0.0},
-      {"open hat", Play(s.openHat, OpenHat), 0.3, 0.1, 0.0, 0.0},
+      {"kick", Play(s.kick, Kick), 0.75, 0.0, 0.0, 0.0},
+      {"snare", Play(s.snare, Snare), 0.7, 0.25, 0.0, 0.0},
+      {"clap", Play(s.clap, Clap), 0.8, 0.35, 0.0, 0.0},
+      {"closed hat", Play(s.closedHat, ClosedHat), 0.45, 0.05, 0.0, 0.0},
+      {"open hat", Play(s.openHat, OpenHat), 0.35, 0.1, 0.0, 0.0},
       {"shaker", Play(s.shaker, Shaker), 0.3, 0.1, 0.0, 0.0},
       {"crash", Play(s.crash, Crash), 0.4, 0.2, 0.0, 0.0},
       {"riser", Play(s.riser, [](Stereo& o, const RiserHit& r) { Riser(o, r.hit, r.length); }),
        0.45, 0.4, 0.0, 0.0},
       {"sub drop", Play(s.subDrop, SubDrop), 0.8, 0.0, 0.0, 0.0},
       {"bass", Play(s.bass, Bass), 0.8, 0.0, 0.0, 0.7},
-      {"pluck", Play(s.pluck, Pluck), 0.5, 0.3, 0.35, 0.35},
-      {"lead", Play(s.lead, Lead), 0.75, 0.35, 0.3, 0.15},
+      {"pluck", Play(s.pluck, Pluck), 0.7, 0.3, 0.35, 0.35},
+      {"lead", Play(s.lead, Lead), 1.1, 0.35, 0.3, 0.15},
   };
   constexpr std::size_t kPadWorkers = 4, kKeysWorkers = 2;
   for (std::size_t w = 0; w < kPadWorkers; ++w)
