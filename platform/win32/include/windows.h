@@ -12,3 +12,4 @@
 #include "win32/library.h"
 #include "win32/file_mapping.h"
 #include "win32/gdi.h"
+#include "win32/entry.h"
