@@ -23,19 +23,22 @@ struct InstructionInfo {
   uint32_t opcode;
   int sources;
   int matrixRows;  // rows read from the second source by the m#x# macros
+  int slots;       // instruction slots of the published table
 };
 constexpr InstructionInfo kInstructions[] = {
-    {"nop", kNop, -1, 0},  // no operands at all
-    {"mov", kMov, 1, 0},   {"add", kAdd, 2, 0},   {"sub", kSub, 2, 0},
-    {"mad", kMad, 3, 0},   {"mul", kMul, 2, 0},   {"rcp", kRcp, 1, 0},
-    {"rsq", kRsq, 1, 0},   {"dp3", kDp3, 2, 0},   {"dp4", kDp4, 2, 0},
-    {"min", kMin, 2, 0},   {"max", kMax, 2, 0},   {"slt", kSlt, 2, 0},
-    {"sge", kSge, 2, 0},   {"exp", kExp, 1, 0},   {"log", kLog, 1, 0},
-    {"lit", kLit, 1, 0},   {"dst", kDst, 2, 0},   {"frc", kFrc, 1, 0},
-    {"expp", kExpp, 1, 0}, {"logp", kLogp, 1, 0}, {"m4x4", kM4x4, 2, 4},
-    {"m4x3", kM4x3, 2, 3}, {"m3x4", kM3x4, 2, 4}, {"m3x3", kM3x3, 2, 3},
-    {"m3x2", kM3x2, 2, 2},
+    {"nop", kNop, -1, 0, 1},  // no operands at all
+    {"mov", kMov, 1, 0, 1},    {"add", kAdd, 2, 0, 1},    {"sub", kSub, 2, 0, 1},
+    {"mad", kMad, 3, 0, 1},    {"mul", kMul, 2, 0, 1},    {"rcp", kRcp, 1, 0, 1},
+    {"rsq", kRsq, 1, 0, 1},    {"dp3", kDp3, 2, 0, 1},    {"dp4", kDp4, 2, 0, 1},
+    {"min", kMin, 2, 0, 1},    {"max", kMax, 2, 0, 1},    {"slt", kSlt, 2, 0, 1},
+    {"sge", kSge, 2, 0, 1},    {"exp", kExp, 1, 0, 10},   {"log", kLog, 1, 0, 10},
+    {"lit", kLit, 1, 0, 1},    {"dst", kDst, 2, 0, 1},    {"frc", kFrc, 1, 0, 3},
+    {"expp", kExpp, 1, 0, 1},  {"logp", kLogp, 1, 0, 1},  {"m4x4", kM4x4, 2, 4, 4},
+    {"m4x3", kM4x3, 2, 3, 3},  {"m3x4", kM3x4, 2, 4, 4},  {"m3x3", kM3x3, 2, 3, 3},
+    {"m3x2", kM3x2, 2, 2, 2},
 };
+// A vs.1.x program holds at most this many instruction slots.
+constexpr int kMaxSlots = 128;
 
 // Register file sizes of vs.1.1, indexed by RegisterType.
 constexpr uint32_t kRegisterCount[] = {12, 16, 96, 1, 3, 2, 8};
@@ -120,6 +123,9 @@ class Assembler {
     }
     std::vector<uint32_t> tokens{info->opcode};
     if (!operands.empty() && !Encode(line.number, *info, operands, tokens)) return;
+    slots_ += info->slots;
+    if (slots_ > kMaxSlots && slots_ - info->slots <= kMaxSlots)
+      Error(line.number, "more than " + std::to_string(kMaxSlots) + " instruction slots");
     out_.code.insert(out_.code.end(), tokens.begin(), tokens.end());
   }
 
@@ -279,6 +285,7 @@ class Assembler {
 
   AssembledShader out_;
   uint32_t minor_ = 0;
+  int slots_ = 0;
   uint32_t tempWritten_[12] = {};  // write masks so far, by temporary
   bool addressWritten_ = false;
 };

@@ -185,6 +185,17 @@ TEST(ShaderAssembler, ReadsOnlyWhatWasWrittenPass) {
   for (const char* text : texts) EXPECT_EQ(AssembleVertexShader(text).errors, "") << text;
 }
 
+TEST(ShaderAssembler, CountsInstructionSlotsUpToTheLimit) {
+  // exp and log take 10 slots, frc 3, m4x4 4, the rest 1: 12 x 10 + 2 x 4 = 128.
+  std::string text = "vs.1.1\n";
+  for (int i = 0; i < 6; ++i) text += "exp r0, v0.x\nlog r0, v0.x\n";
+  text += "m4x4 r1, v0, c0\nm4x4 oPos, v0, c0\n";
+  EXPECT_EQ(AssembleVertexShader(text).errors, "");
+  EXPECT_EQ(AssembleVertexShader(text + "mov oD0, r0\nmov oD1, r0").errors,
+            "line 16: more than 128 instruction slots\n");
+  EXPECT_EQ(AssembleVertexShader(text + "frc oD0, r0").errors, "line 16: more than 128 instruction slots\n");
+}
+
 TEST(ShaderAssembler, ReportsEveryFaultyLine) {
   const auto out = AssembleVertexShader("vs.1.1\nfoo\nmov r0, v0\nbar");
   EXPECT_EQ(out.errors, "line 2: unknown instruction \"foo\"\nline 4: unknown instruction \"bar\"\n");
