@@ -1,6 +1,7 @@
 #include "content/gfx/ImageFiles.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <jpeglib.h>
 #include <memory>
 
@@ -11,9 +12,10 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 File Open(const std::string& path) { return File(std::fopen(path.c_str(), "wb"), std::fclose); }
 
+// Dither noise seeded by the file's name alone: the same bytes wherever the file is built.
 std::uint32_t SeedFrom(const std::string& path) {
   std::uint32_t h = 2166136261u;
-  for (unsigned char c : path) h = (h ^ c) * 16777619u;
+  for (unsigned char c : std::filesystem::path(path).filename().string()) h = (h ^ c) * 16777619u;
   return h;
 }
 
