@@ -120,7 +120,8 @@ class Section {
       }
   }
   void BassSixteenths(const Progression& chords, int firstBar, int endBar, double tone) {
-    static constexpr int kShape[16] = {0, 0, 12, 0, 0, 12, 0, 7, 0, 0, 12, 0, 0, 12, 10, 7};
+    // Root, fifth and octave only: right over every chord of the progressions.
+    static constexpr int kShape[16] = {0, 0, 12, 0, 0, 12, 0, 7, 0, 0, 12, 0, 0, 12, 19, 7};
     for (int bar = firstBar; bar < endBar; ++bar)
       for (int step = 0; step < 16; ++step)
         Bass(bar * 4 + step * 0.25, 0.2, chords[bar % 4].root + kShape[step],
