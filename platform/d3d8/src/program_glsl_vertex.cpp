@@ -166,7 +166,7 @@ std::string FixedFunctionMain(const ProgramKey& key) {
     s += "  zek_tc" + to_string(i) + " = " + coord + ";\n";
   }
   if (key.fogTable) {
-    s += "  zek_fog = clip.w;\n";
+    s += key.fogFromW ? "  zek_fog = clip.w;\n" : "  zek_fog = clip.z / clip.w;\n";
   } else if (key.fogMode) {
     s += std::string("  zek_fog = zek_FogFactor(") + to_string(key.fogMode) + ", " +
          (key.rangeFog ? "length(eyePos)" : "eyePos.z") + ");\n";
@@ -198,7 +198,7 @@ std::string ShaderWrapper(const ProgramKey& key, const VertexShaderObject& shade
       s += "  zek_tc" + to_string(i) + " = oT" + to_string(key.stages[i].texcoordIndex) + ";\n";
     }
   }
-  s += key.fogTable ? "  zek_fog = oPos.w;\n" : "  zek_fog = clamp(oFog.x, 0.0, 1.0);\n";
+  s += key.fogTable ? "  zek_fog = oPos.z / oPos.w;\n" : "  zek_fog = clamp(oFog.x, 0.0, 1.0);\n";
   return s + "}\n";
 }
 

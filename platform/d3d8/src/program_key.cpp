@@ -52,6 +52,9 @@ void FillFog(const DeviceState& state, bool shader, ProgramKey& key) {
   if (table != D3DFOG_NONE && table <= D3DFOG_LINEAR) {
     key.fogMode = static_cast<std::uint8_t>(table);
     key.fogTable = 1;
+    // Direct3D's pixel fog uses eye depth w when the projection makes one
+    // (perspective), and the depth value z otherwise.
+    key.fogFromW = state.projection._34 != 0.0f && !key.pretransformed;
   } else if (!shader && vertex != D3DFOG_NONE && vertex <= D3DFOG_LINEAR && !key.pretransformed) {
     key.fogMode = static_cast<std::uint8_t>(vertex);
   } else {

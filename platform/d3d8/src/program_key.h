@@ -39,12 +39,14 @@ struct ProgramKey {
   std::uint8_t lightTypes[kMaxLights];  // enabled lights in index order; 0 ends the list
   std::uint8_t fogMode;                 // D3DFOG_*, 0 when fog is off
   std::uint8_t fogTable;                // per-pixel fog from depth
+  std::uint8_t fogFromW;                // table fog reads eye depth w (perspective), else z
   std::uint8_t fogFromSpecular;         // fog factor from the specular alpha (no fog mode set)
   std::uint8_t rangeFog;
   std::uint8_t alphaFunc;               // D3DCMP_*, 0 when alpha test is off
   std::uint8_t flat;
   std::uint8_t specularAdd;
   std::uint8_t stageCount;
+  std::uint8_t pad[3];
   StageKey stages[kMaxTextureStages];
 
   bool operator==(const ProgramKey& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
