@@ -27,7 +27,7 @@ const Bytes kOne = ArchiveBytes({Stored("one", Text("first entry"))});
 const std::size_t kFirstEnd = kOne.size();
 
 struct Probe {
-  const char* name;
+  std::string name;
   bool extracts;
 };
 struct Case {
@@ -72,7 +72,7 @@ std::vector<Case> Cases() {
       {"a header cut short", Concat(kOne, Bytes(secondEntry.begin(), secondEntry.begin() + 20)), {"one"},
        {{"two", false}}},
       {"a 300-byte name is listed by its first 259 bytes", longName, {std::string(259, 'n')},
-       {{std::string(259, 'n').c_str(), false}}},
+       {{std::string(259, 'n'), false}}},
       {"unpack version above 20", ArchiveBytes({With(Stored("v", Text("x")), [](auto& e) { e.unpVer = 29; })}),
        {"v"}, {{"v", false}}},
       {"unpack version below 13", ArchiveBytes({With(Stored("v", Text("x")), [](auto& e) { e.unpVer = 12; })}),
@@ -102,10 +102,10 @@ TEST(Damaged, ListsWhatPrecedesTheDamageAndFailsCleanly) {
     for (const RarDirEntry& e : reader.Directory()) names.push_back(e.name);
     EXPECT_EQ(names, c.listed);
     for (const Probe& p : c.probes) {
-      SCOPED_TRACE(std::string(p.name).substr(0, 20));
+      SCOPED_TRACE(p.name.substr(0, 20));
       BYTE* data = reinterpret_cast<BYTE*>(&reader);
       DWORD size = 99;
-      const bool ok = reader.ExtractFile(data, size, p.name, file.path().c_str(), nullptr);
+      const bool ok = reader.ExtractFile(data, size, p.name.c_str(), file.path().c_str(), nullptr);
       EXPECT_EQ(ok, p.extracts);
       if (ok) {
         std::free(data);

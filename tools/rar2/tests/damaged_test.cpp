@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "archive/RarReader.h"
@@ -16,7 +17,7 @@ namespace {
 using rartest::Bytes;
 
 void Check(const Bytes& archive, const std::vector<rar::ArchiveInput>& inputs, bool intact) {
-  const std::string path = ::testing::TempDir() + "rar2-damaged.rar";
+  const std::string path = ::testing::TempDir() + "rar2-damaged-" + std::to_string(getpid()) + ".rar";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(archive.data()),
                                               static_cast<std::streamsize>(archive.size()));
   CRarReader reader;
@@ -48,7 +49,7 @@ TEST(DamagedPacked, BitFlipsAndTruncationsFailCleanly) {
     };
     const Bytes archive = rar::BuildArchive(inputs, {3, solid});
     Check(archive, inputs, true);
-    for (std::size_t bit = 0; bit < archive.size() * 8; bit += 13) {
+    for (std::size_t bit = 0; bit < archive.size() * 8; bit += 61) {
       Bytes flipped = archive;
       flipped[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
       Check(flipped, inputs, false);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include "archive/Crc32.h"
@@ -20,7 +21,8 @@ using rartest::Bytes;
 
 class ArchiveFile {
  public:
-  explicit ArchiveFile(const Bytes& bytes) : path_(::testing::TempDir() + "rar2-roundtrip.rar") {
+  explicit ArchiveFile(const Bytes& bytes)
+      : path_(::testing::TempDir() + "rar2-roundtrip-" + std::to_string(getpid()) + ".rar") {
     std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                  static_cast<std::streamsize>(bytes.size()));
   }
