@@ -135,14 +135,15 @@ void Bass(Stereo& out, const Note& note) {
   const Adsr amp{0.004, 0.25, 0.75, 0.05};
   Envelope env(amp, note.length);
   const double hz = MidiToHz(note.pitch);
-  Oscillator saw, sub;
+  Oscillator saw, sub, deep;
   saw.SetFrequency(hz);
   sub.SetFrequency(hz);
+  deep.SetFrequency(hz * 0.5);
   Svf filter;
   const double base = 160.0 + 900.0 * note.tone;
   ForEachFrame(out, note.time, amp.End(note.length), [&](std::size_t i, double t) {
     if (i % 16 == 0) filter.Set(base * (1.0 + 2.5 * std::exp(-t / 0.07)), 0.9);
-    const double raw = 0.55 * saw.Saw() + 0.8 * sub.Sine();
+    const double raw = 0.55 * saw.Saw() + 0.8 * sub.Sine() + 0.5 * deep.Sine();
     const double s = filter.Process(raw).low * env.Next() * note.velocity * 0.55;
     out.Add(i, s, s);
   });

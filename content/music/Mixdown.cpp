@@ -33,7 +33,18 @@ struct Bus {
   const char* name;
   std::function<void(Stereo&)> render;
   double level, reverbSend, delaySend, duck;
+  double lowCutHz = 0.0;  // leaves the low end to the kick and the bass
 };
+
+void LowCut(Stereo& track, double hz) {
+  Svf left, right;
+  left.Set(hz, 0.7);
+  right.Set(hz, 0.7);
+  for (std::size_t i = 0; i < track.frames(); ++i) {
+    track.left[i] = static_cast<float>(left.Process(track.left[i]).high);
+    track.right[i] = static_cast<float>(right.Process(track.right[i]).high);
+  }
+}
 
 // Renders every `stride`-th event from `first`: heavy tracks are split over several workers.
 template <typename Event, typename Voice>
@@ -46,7 +57,7 @@ std::function<void(Stereo&)> Play(const std::vector<Event>& events, Voice voice,
 
 std::vector<Bus> Buses(const Score& s) {
   std::vector<Bus> buses = {
-      {"kick", Play(s.kick, Kick), 0.75, 0.0, 0.0, 0.0},
+      {"kick", Play(s.kick, Kick), 0.85, 0.0, 0.0, 0.0},
       {"snare", Play(s.snare, Snare), 0.7, 0.25, 0.0, 0.0},
       {"clap", Play(s.clap, Clap), 0.8, 0.35, 0.0, 0.0},
       {"closed hat", Play(s.closedHat, ClosedHat), 0.45, 0.05, 0.0, 0.0},
@@ -56,15 +67,15 @@ std::vector<Bus> Buses(const Score& s) {
       {"riser", Play(s.riser, [](Stereo& o, const RiserHit& r) { Riser(o, r.hit, r.length); }),
        0.45, 0.4, 0.0, 0.0},
       {"sub drop", Play(s.subDrop, SubDrop), 0.8, 0.0, 0.0, 0.0},
-      {"bass", Play(s.bass, Bass), 0.8, 0.0, 0.0, 0.7},
-      {"pluck", Play(s.pluck, Pluck), 0.7, 0.3, 0.35, 0.35},
-      {"lead", Play(s.lead, Lead), 1.1, 0.35, 0.3, 0.15},
+      {"bass", Play(s.bass, Bass), 0.8, 0.0, 0.0, 0.5},
+      {"pluck", Play(s.pluck, Pluck), 0.7, 0.3, 0.35, 0.35, 250.0},
+      {"lead", Play(s.lead, Lead), 1.1, 0.35, 0.3, 0.15, 200.0},
   };
   constexpr std::size_t kPadWorkers = 4, kKeysWorkers = 2;
   for (std::size_t w = 0; w < kPadWorkers; ++w)
-    buses.push_back({"pad", Play(s.pad, Pad, w, kPadWorkers), 0.55, 0.5, 0.0, 0.65});
+    buses.push_back({"pad", Play(s.pad, Pad, w, kPadWorkers), 0.55, 0.5, 0.0, 0.65, 180.0});
   for (std::size_t w = 0; w < kKeysWorkers; ++w)
-    buses.push_back({"keys", Play(s.keys, Keys, w, kKeysWorkers), 0.6, 0.45, 0.3, 0.2});
+    buses.push_back({"keys", Play(s.keys, Keys, w, kKeysWorkers), 0.6, 0.45, 0.3, 0.2, 150.0});
   return buses;
 }
 
@@ -87,6 +98,7 @@ Stereo Mixdown(const Score& score) {
       workers.emplace_back([&, b] {
         tracks[b] = Stereo(frames);
         buses[b].render(tracks[b]);
+        if (buses[b].lowCutHz > 0.0) LowCut(tracks[b], buses[b].lowCutHz);
         if (buses[b].duck > 0.0) ApplyGain(tracks[b], Ducker(score.kick, buses[b].duck));
       });
   }
