@@ -8,15 +8,14 @@
 #include <set>
 #include <utility>
 
+#include <d3d8.h>
+
 #include "shader_components_read.h"
 #include "shader_operand.h"
 #include "shader_source_lines.h"
-#include "shader_token_format.h"
 
 namespace zek {
 namespace {
-
-using namespace vs_format;
 
 struct InstructionInfo {
   std::string_view name;
@@ -26,23 +25,25 @@ struct InstructionInfo {
   int slots;       // instruction slots of the published table
 };
 constexpr InstructionInfo kInstructions[] = {
-    {"nop", kNop, -1, 0, 1},  // no operands at all
-    {"mov", kMov, 1, 0, 1},    {"add", kAdd, 2, 0, 1},    {"sub", kSub, 2, 0, 1},
-    {"mad", kMad, 3, 0, 1},    {"mul", kMul, 2, 0, 1},    {"rcp", kRcp, 1, 0, 1},
-    {"rsq", kRsq, 1, 0, 1},    {"dp3", kDp3, 2, 0, 1},    {"dp4", kDp4, 2, 0, 1},
-    {"min", kMin, 2, 0, 1},    {"max", kMax, 2, 0, 1},    {"slt", kSlt, 2, 0, 1},
-    {"sge", kSge, 2, 0, 1},    {"exp", kExp, 1, 0, 10},   {"log", kLog, 1, 0, 10},
-    {"lit", kLit, 1, 0, 1},    {"dst", kDst, 2, 0, 1},    {"frc", kFrc, 1, 0, 3},
-    {"expp", kExpp, 1, 0, 1},  {"logp", kLogp, 1, 0, 1},  {"m4x4", kM4x4, 2, 4, 4},
-    {"m4x3", kM4x3, 2, 3, 3},  {"m3x4", kM3x4, 2, 4, 4},  {"m3x3", kM3x3, 2, 3, 3},
-    {"m3x2", kM3x2, 2, 2, 2},
+    {"nop", D3DSIO_NOP, -1, 0, 1},  // no operands at all
+    {"mov", D3DSIO_MOV, 1, 0, 1},    {"add", D3DSIO_ADD, 2, 0, 1},    {"sub", D3DSIO_SUB, 2, 0, 1},
+    {"mad", D3DSIO_MAD, 3, 0, 1},    {"mul", D3DSIO_MUL, 2, 0, 1},    {"rcp", D3DSIO_RCP, 1, 0, 1},
+    {"rsq", D3DSIO_RSQ, 1, 0, 1},    {"dp3", D3DSIO_DP3, 2, 0, 1},    {"dp4", D3DSIO_DP4, 2, 0, 1},
+    {"min", D3DSIO_MIN, 2, 0, 1},    {"max", D3DSIO_MAX, 2, 0, 1},    {"slt", D3DSIO_SLT, 2, 0, 1},
+    {"sge", D3DSIO_SGE, 2, 0, 1},    {"exp", D3DSIO_EXP, 1, 0, 10},   {"log", D3DSIO_LOG, 1, 0, 10},
+    {"lit", D3DSIO_LIT, 1, 0, 1},    {"dst", D3DSIO_DST, 2, 0, 1},    {"frc", D3DSIO_FRC, 1, 0, 3},
+    {"expp", D3DSIO_EXPP, 1, 0, 1},  {"logp", D3DSIO_LOGP, 1, 0, 1},  {"m4x4", D3DSIO_M4x4, 2, 4, 4},
+    {"m4x3", D3DSIO_M4x3, 2, 3, 3},  {"m3x4", D3DSIO_M3x4, 2, 4, 4},  {"m3x3", D3DSIO_M3x3, 2, 3, 3},
+    {"m3x2", D3DSIO_M3x2, 2, 2, 2},
 };
+// Parameter tokens (destinations and sources) have the top bit set.
+constexpr uint32_t kParameterToken = 0x80000000u;
 // A vs.1.x program holds at most this many instruction slots.
 constexpr int kMaxSlots = 128;
 
 // Register file sizes of vs.1.1, indexed by RegisterType.
 constexpr uint32_t kRegisterCount[] = {12, 16, 96, 1, 3, 2, 8};
-static_assert(std::size(kRegisterCount) == kTexCrdOut + 1);
+static_assert(std::size(kRegisterCount) == D3DSPR_TEXCRDOUT + 1);
 
 std::string Lowered(std::string_view s) {
   std::string out(s);
@@ -79,7 +80,7 @@ class Assembler {
       ReadVersion(lines.front());
       for (size_t i = 1; i < lines.size(); ++i) ReadStatement(lines[i]);
     }
-    out_.code.push_back(kEndToken);
+    out_.code.push_back(D3DVS_END());
     if (!out_.errors.empty()) {
       out_.code.clear();
       out_.constants.clear();
@@ -101,7 +102,7 @@ class Assembler {
     } else {
       Error(line.number, "expected vs.1.0 or vs.1.1, found \"" + line.text + "\"");
     }
-    out_.code.push_back(VersionToken(1, minor_));
+    out_.code.push_back(D3DVS_VERSION(1, minor_));
   }
 
   void ReadStatement(const SourceLine& line) {
@@ -136,7 +137,7 @@ class Assembler {
       Error(line, error);
       return std::nullopt;
     }
-    if (op->type == kAddress && minor_ == 0) {
+    if (op->type == D3DSPR_ADDR && minor_ == 0) {
       Error(line, "a0 needs vs.1.1");
       return std::nullopt;
     }
@@ -156,7 +157,7 @@ class Assembler {
     auto dest = Operand(line, operands[0]);
     if (!dest || !CheckDestination(line, info, *dest)) return false;
     const uint32_t writeMask = WriteMask(dest->components);
-    tokens.push_back(kParamBit | dest->type << kRegTypeShift | dest->number | writeMask << kWriteMaskShift);
+    tokens.push_back(kParameterToken | dest->type << D3DSP_REGTYPE_SHIFT | dest->number | writeMask * D3DSP_WRITEMASK_0);
     std::set<std::pair<bool, uint32_t>> constantsRead, inputsRead;
     for (size_t i = 1; i < operands.size(); ++i) {
       auto src = Operand(line, operands[i]);
@@ -169,18 +170,18 @@ class Assembler {
       const uint32_t swizzle = Swizzle(src->components);
       if (!CheckWritten(line, *src, rows, ComponentsRead(ChannelsUsed(info.opcode, int(i) - 1, writeMask), swizzle)))
         return false;
-      if (src->type == kConst) constantsRead.insert({src->relative, src->number});
-      if (src->type == kInput) inputsRead.insert({false, src->number});
-      tokens.push_back(kParamBit | src->type << kRegTypeShift | src->number |
-                       (src->relative ? kRelativeBit : 0) | (src->negate ? kModNegate : 0) |
-                       swizzle << kSwizzleShift);
+      if (src->type == D3DSPR_CONST) constantsRead.insert({src->relative, src->number});
+      if (src->type == D3DSPR_INPUT) inputsRead.insert({false, src->number});
+      tokens.push_back(kParameterToken | src->type << D3DSP_REGTYPE_SHIFT | src->number |
+                       (src->relative ? D3DVS_ADDRMODE_RELATIVE : 0) | (src->negate ? D3DSPSM_NEG : 0) |
+                       swizzle << D3DVS_SWIZZLE_SHIFT);
     }
     // Each instruction reads at most one constant and one input register.
     if (constantsRead.size() > 1) Error(line, "more than one constant register read");
     if (inputsRead.size() > 1) Error(line, "more than one input register read");
     if (constantsRead.size() > 1 || inputsRead.size() > 1) return false;
-    if (dest->type == kTemp) tempWritten_[dest->number] |= writeMask;
-    if (dest->type == kAddress) addressWritten_ = true;
+    if (dest->type == D3DSPR_TEMP) tempWritten_[dest->number] |= writeMask;
+    if (dest->type == D3DSPR_ADDR) addressWritten_ = true;
     return true;
   }
 
@@ -191,7 +192,7 @@ class Assembler {
       Error(line, "a0.x read before it is written");
       return false;
     }
-    if (src.type != kTemp) return true;
+    if (src.type != D3DSPR_TEMP) return true;
     for (int row = 0; row < rows; ++row) {
       const uint32_t missing = components & ~tempWritten_[src.number + row];
       if (!missing) continue;
@@ -205,7 +206,7 @@ class Assembler {
   }
 
   bool CheckDestination(unsigned line, const InstructionInfo& info, const ShaderOperand& dest) {
-    if (dest.type == kInput || dest.type == kConst) {
+    if (dest.type == D3DSPR_INPUT || dest.type == D3DSPR_CONST) {
       Error(line, "register v or c cannot be written");
       return false;
     }
@@ -213,7 +214,7 @@ class Assembler {
       Error(line, "a destination cannot be negated");
       return false;
     }
-    if (dest.type == kAddress && (info.opcode != kMov || dest.components != "x")) {
+    if (dest.type == D3DSPR_ADDR && (info.opcode != D3DSIO_MOV || dest.components != "x")) {
       Error(line, "a0 is written only by \"mov a0.x, ...\"");
       return false;
     }
@@ -225,7 +226,7 @@ class Assembler {
   }
 
   bool CheckSource(unsigned line, const ShaderOperand& src) {
-    if (src.type != kTemp && src.type != kInput && src.type != kConst) {
+    if (src.type != D3DSPR_TEMP && src.type != D3DSPR_INPUT && src.type != D3DSPR_CONST) {
       Error(line, "only r, v and c registers can be read");
       return false;
     }
@@ -248,7 +249,7 @@ class Assembler {
 
   // Fewer than four letters repeat the last one: .xy reads as .xyyy.
   static uint32_t Swizzle(const std::string& components) {
-    if (components.empty()) return kNoSwizzle >> kSwizzleShift;
+    if (components.empty()) return D3DVS_NOSWIZZLE >> D3DVS_SWIZZLE_SHIFT;
     uint32_t swizzle = 0;
     for (int channel = 0; channel < 4; ++channel) {
       const char c = components[std::min<size_t>(channel, components.size() - 1)];
@@ -264,7 +265,7 @@ class Assembler {
     }
     auto reg = Operand(line, operands[0]);
     if (!reg) return;
-    if (reg->type != kConst || reg->relative || reg->negate || !reg->components.empty()) {
+    if (reg->type != D3DSPR_CONST || reg->relative || reg->negate || !reg->components.empty()) {
       Error(line, "\"def\" needs a constant register such as c4");
       return;
     }
@@ -279,7 +280,7 @@ class Assembler {
       }
       std::memcpy(&values[i], &f, sizeof f);
     }
-    out_.constants.push_back(ConstDeclToken(reg->number, 1));
+    out_.constants.push_back(D3DVSD_CONST(reg->number, 1));
     out_.constants.insert(out_.constants.end(), values, values + 4);
   }
 

@@ -1,19 +1,17 @@
 #include "shader_components_read.h"
 
-#include "shader_token_format.h"
+#include <d3d8.h>
 
 namespace zek {
-
-using namespace vs_format;
 
 uint32_t ChannelsUsed(uint32_t opcode, int sourceIndex, uint32_t writeMask) {
   constexpr uint32_t x = 1, y = 2, z = 4, w = 8;
   switch (opcode) {
-    case kDp3: case kM3x4: case kM3x3: case kM3x2: return x | y | z;
-    case kDp4: case kM4x4: case kM4x3: return x | y | z | w;
-    case kRcp: case kRsq: case kExp: case kLog: case kExpp: case kLogp: return w;
-    case kLit: return x | y | w;
-    case kDst: return sourceIndex == 0 ? y | z : y | w;
+    case D3DSIO_DP3: case D3DSIO_M3x4: case D3DSIO_M3x3: case D3DSIO_M3x2: return x | y | z;
+    case D3DSIO_DP4: case D3DSIO_M4x4: case D3DSIO_M4x3: return x | y | z | w;
+    case D3DSIO_RCP: case D3DSIO_RSQ: case D3DSIO_EXP: case D3DSIO_LOG: case D3DSIO_EXPP: case D3DSIO_LOGP: return w;
+    case D3DSIO_LIT: return x | y | w;
+    case D3DSIO_DST: return sourceIndex == 0 ? y | z : y | w;
     default: return writeMask;  // component-wise
   }
 }

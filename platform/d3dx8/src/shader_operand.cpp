@@ -2,12 +2,10 @@
 
 #include <charconv>
 
-#include "shader_token_format.h"
+#include <d3d8.h>
 
 namespace zek {
 namespace {
-
-using namespace vs_format;
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
@@ -49,10 +47,10 @@ struct NamedRegister {
   uint32_t number;
 };
 constexpr NamedRegister kNamedRegisters[] = {
-    {"opos", kRastOut, kPosition},
-    {"ofog", kRastOut, kFog},
-    {"opts", kRastOut, kPointSize},
-    {"a0", kAddress, 0},
+    {"opos", D3DSPR_RASTOUT, D3DSRO_POSITION},
+    {"ofog", D3DSPR_RASTOUT, D3DSRO_FOG},
+    {"opts", D3DSPR_RASTOUT, D3DSRO_POINT_SIZE},
+    {"a0", D3DSPR_ADDR, 0},
 };
 struct NumberedRegister {
   std::string_view prefix;
@@ -60,7 +58,7 @@ struct NumberedRegister {
 };
 // Longer prefixes first, so that "od" is not read as something else.
 constexpr NumberedRegister kNumberedRegisters[] = {
-    {"od", kAttrOut}, {"ot", kTexCrdOut}, {"r", kTemp}, {"v", kInput}, {"c", kConst},
+    {"od", D3DSPR_ATTROUT}, {"ot", D3DSPR_TEXCRDOUT}, {"r", D3DSPR_TEMP}, {"v", D3DSPR_INPUT}, {"c", D3DSPR_CONST},
 };
 
 bool ParseRegister(std::string_view name, ShaderOperand& op) {
@@ -72,7 +70,7 @@ bool ParseRegister(std::string_view name, ShaderOperand& op) {
     }
   }
   if (StartsWith(name, "c[") && name.back() == ']') {
-    op.type = kConst;
+    op.type = D3DSPR_CONST;
     return ParseConstantIndex(name.substr(2, name.size() - 3), op);
   }
   for (const auto& r : kNumberedRegisters) {

@@ -11,7 +11,7 @@
 namespace zek {
 
 struct ShaderOperand {
-  uint32_t type = 0;     // vs_format::RegisterType
+  uint32_t type = 0;     // D3DSHADER_PARAM_REGISTER_TYPE
   uint32_t number = 0;   // register number, or the offset added to a0.x
   bool relative = false; // c[a0.x + number]
   bool negate = false;
