@@ -69,6 +69,8 @@ TEST(Lettering, DrawsWhatItMeasuresAndRefusesMissingFonts) {
   EXPECT_NEAR(right - left, width, 6.0f);
   EXPECT_NEAR(left, 10, 4);
   EXPECT_NEAR(top, 50 - 0.72f * 40, 4);  // cap height of the face
+  // Kerning pairs pull letters together: "AV" is narrower than its letters side by side.
+  EXPECT_LT(font.Measure("AV", 40), font.Measure("A", 40) + font.Measure("V", 40) - 2.0f);
   EXPECT_THROW(Font("/nonexistent/font.ttf"), std::runtime_error);
 }
 
