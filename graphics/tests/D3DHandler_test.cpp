@@ -382,7 +382,9 @@ TEST_F(D3DHandlerTest, ShowErrorKindsAndTexts) {
 TEST_F(D3DHandlerTest, ClosingClearsTexturesAndReleasesEverything) {
   ASSERT_EQ(Create(640, 480), S_OK);
   EXPECT_EQ(fake_.device.references, 1u);
+  const HWND window = handler_->window;
   handler_.reset();
+  DestroyWindow(window);  // the handler leaves its window to the program's end
   EXPECT_EQ(fake_.device.texturesCleared, (std::vector<DWORD>{0, 1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(fake_.device.references, 0u);
   EXPECT_EQ(fake_.references, 0u);

@@ -173,7 +173,9 @@ bool DialogView::Run(Dialog& dialog) {
     SDL_Event event;
     bool any = SDL_WaitEventTimeout(&event, 100) == 1;
     for (; any && !dialog.ended; any = SDL_PollEvent(&event) == 1) {
-      const bool ours = (event.type == SDL_KEYDOWN && event.key.windowID == windowId) ||
+      // The dialog is modal: every key pressed while it runs is its own, even
+      // before SDL has seen its window take the keyboard focus.
+      const bool ours = event.type == SDL_KEYDOWN ||
                         (event.type == SDL_WINDOWEVENT && event.window.windowID == windowId);
       if (event.type == SDL_QUIT ||
           (event.type == SDL_WINDOWEVENT && ours && event.window.event == SDL_WINDOWEVENT_CLOSE)) {

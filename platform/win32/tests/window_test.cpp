@@ -218,8 +218,9 @@ TEST_F(WindowTest, AltF4CloseBoxAndQuitRequestSendWmClose) {
         ASSERT_EQ(SDL_PushEvent(&event), 1);
         break;
     }
-    const MSG message = Next();
-    DispatchMessageA(&message);
+    // A quit request goes to every top-level window; take them all.
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
     EXPECT_TRUE(Received(WM_CLOSE)) << static_cast<int>(source);
     EXPECT_FALSE(IsWindow(window_));
   }
