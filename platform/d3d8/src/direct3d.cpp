@@ -39,6 +39,15 @@ GlLimits ProbeGl() {
   return limits;
 }
 
+// SDL falls back to its invisible off-screen driver when no display can be
+// opened; that counts as a display only when it was asked for by name.
+bool HasDisplay() {
+  if (SDL_GetNumVideoDisplays() < 1) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  return !invisible || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
 }  // namespace
 
 Direct3D8Impl* Direct3D8Impl::Create() {
@@ -46,7 +55,8 @@ Direct3D8Impl* Direct3D8Impl::Create() {
     std::fprintf(stderr, "d3d8: no display: %s\n", SDL_GetError());
     return nullptr;
   }
-  if (SDL_GetNumVideoDisplays() < 1) {
+  if (!HasDisplay()) {
+    std::fprintf(stderr, "d3d8: no display to open\n");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }

@@ -99,7 +99,8 @@ std::string LightTerm(const ProgramKey& key, unsigned i) {
 std::string Lighting(const ProgramKey& key) {
   if (!key.lighting) {
     return std::string("  zek_diffuse = ") + (key.hasDiffuse ? "a_diffuse" : "vec4(1.0)") + ";\n" +
-           "  zek_specular = " + (key.hasSpecular ? "a_specular" : "vec4(0.0)") + ";\n";
+           // Without a specular colour the fog factor it would carry is 1: no fog.
+           "  zek_specular = " + (key.hasSpecular ? "a_specular" : "vec4(0.0, 0.0, 0.0, 1.0)") + ";\n";
   }
   std::string s = "  vec3 amb = vec3(0.0), dif = vec3(0.0), spe = vec3(0.0);\n";
   for (unsigned i = 0; i < kMaxLights && key.lightTypes[i]; ++i) s += LightTerm(key, i);

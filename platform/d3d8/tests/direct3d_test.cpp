@@ -1,5 +1,6 @@
 // The Direct3D object: creation, adapters, modes, format checks, caps; and
 // the device's presentation (windowed, full screen after Reset).
+#include <cstdlib>
 #include <cstring>
 
 #include "device_fixture.h"
@@ -18,6 +19,17 @@ TEST(Direct3DTest, CreateNeedsTheSdkVersion) {
   ASSERT_EQ(d3d->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &id), D3D_OK);
   EXPECT_GT(std::strlen(id.Description), 0u);  // the OpenGL renderer
   EXPECT_EQ(d3d->Release(), 0u);
+}
+
+TEST(Direct3DTest, CreateGivesNothingWithoutADisplay) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        std::exit(Direct3DCreate8(D3D_SDK_VERSION) == nullptr ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(Direct3DTest, ModesOfferTheShowsSizesInBothFormats) {
