@@ -34,8 +34,9 @@ class GlContext {
   SDL_GLContext context_ = nullptr;
 };
 
-// Asks for a 3.3 core context with no default depth buffer (the device
-// renders into its own targets).
+// Asks for a 3.3 core context. The pixel format stays as the window was made
+// with (the device renders into its own targets; the window only receives
+// the finished frame), so that context and window always match.
 void RequestCoreContextAttributes();
 
 }  // namespace zek::d3d8

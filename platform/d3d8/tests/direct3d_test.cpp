@@ -27,6 +27,7 @@ TEST(Direct3DTest, CreateGivesNothingWithoutADisplay) {
       {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
         std::exit(Direct3DCreate8(D3D_SDK_VERSION) == nullptr ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
