@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 
 namespace rar {
 
@@ -48,12 +47,13 @@ inline std::uint8_t RarAudioChannel::Predict(std::int32_t channelDelta) {
 inline std::uint8_t RarAudioChannel::Finish(std::uint8_t predicted, std::uint8_t delta, std::int32_t& channelDelta) {
   const auto out = static_cast<std::uint8_t>(predicted - delta);
   const std::int32_t i = static_cast<std::int8_t>(delta) * 8;
-  const std::int32_t against[5] = {d1, d2, d3, d4, channelDelta};
-  dif[0] += static_cast<std::uint32_t>(std::abs(i));
-  for (int n = 0; n < 5; ++n) {
-    dif[1 + 2 * n] += static_cast<std::uint32_t>(std::abs(i - against[n]));
-    dif[2 + 2 * n] += static_cast<std::uint32_t>(std::abs(i + against[n]));
-  }
+  auto add = [this](int n, std::int32_t v) { dif[n] += static_cast<std::uint32_t>(v < 0 ? -v : v); };
+  add(0, i);
+  add(1, i - d1), add(2, i + d1);
+  add(3, i - d2), add(4, i + d2);
+  add(5, i - d3), add(6, i + d3);
+  add(7, i - d4), add(8, i + d4);
+  add(9, i - channelDelta), add(10, i + channelDelta);
   lastDelta = channelDelta = static_cast<std::int8_t>(static_cast<std::uint8_t>(out - lastByte));
   lastByte = out;
   if (byteCount % 32 == 0) Adapt();

@@ -13,6 +13,7 @@ void RarBitInput::Start(Source source, std::uint32_t packSize) {
   bitPos_ = 0;
   buf_.fill(0);
   inputEnd_ = validEnd_ = source_(buf_.data(), kBufferSize);
+  UpdateStop();
 }
 
 void RarBitInput::Refill() {
@@ -25,6 +26,7 @@ void RarBitInput::Refill() {
   std::memset(buf_.data() + kKeptOnRefill + got, 0, kMoved - got);
   inputEnd_ = got > 0 ? got + kKeptOnRefill : readPos_;
   validEnd_ = got > 0 ? got + kKeptOnRefill : kept;
+  UpdateStop();
 }
 
 }  // namespace rar

@@ -6,6 +6,7 @@
 // peek near the end never reads outside it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -56,7 +57,7 @@ class RarBitInput {
 
   // The decoder has consumed bits that the entry does not have: past its
   // PACK_SIZE, or past the bytes the source actually delivered.
-  bool Overrun() const { return consumedBefore_ + readPos_ > packSize_ || readPos_ > validEnd_; }
+  bool Overrun() const { return readPos_ > stopPos_; }
   // Bytes left in the buffer after the read position, counted as the format
   // does: after a refill that delivered nothing, none.
   std::int64_t Remaining() const { return static_cast<std::int64_t>(inputEnd_) - readPos_; }
@@ -70,8 +71,13 @@ class RarBitInput {
   std::uint32_t bitPos_ = 0;
   std::uint32_t inputEnd_ = 0;  // the format's "input end"
   std::uint32_t validEnd_ = 0;  // bytes of buf_ that hold delivered data
+  std::uint32_t stopPos_ = 0;   // the smaller of validEnd_ and PACK_SIZE, as a read position
   // Moves the last 32 bytes to the front and reads 8,160 more after them.
   void Refill();
+  void UpdateStop() {
+    const std::uint64_t packLeft = packSize_ > consumedBefore_ ? packSize_ - consumedBefore_ : 0;
+    stopPos_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(validEnd_, packLeft));
+  }
 
   std::uint64_t consumedBefore_ = 0;  // packed bytes that lie before buf_[0]
   std::uint32_t packSize_ = 0;
