@@ -398,8 +398,10 @@ void GlBackend::Present(const GlSurface& backBuffer) {
   RasterState masks = shadow_.raster;
   masks.colorMask = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
   shadow_.Apply(masks);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (r.width != width || r.height != height) {  // black bars
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   const bool same = r.width == static_cast<int>(backBuffer.width) && r.height == static_cast<int>(backBuffer.height);
   // The back buffer is stored top-down, the window bottom-up: flip.
   glBlitFramebuffer(0, 0, static_cast<GLint>(backBuffer.width), static_cast<GLint>(backBuffer.height), r.x,
