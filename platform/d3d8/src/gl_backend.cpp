@@ -14,7 +14,6 @@
 namespace zek::d3d8 {
 namespace {
 
-constexpr unsigned kScratchUnit = kMaxTextureStages;  // texture unit for uploads, never sampled
 
 struct AttributeFormat {
   GLint size;
@@ -74,96 +73,6 @@ GlBackend::~GlBackend() {
   glDeleteBuffers(1, &userVertexBuffer_);
   glDeleteBuffers(1, &userIndexBuffer_);
   glDeleteVertexArrays(1, &vertexArray_);
-}
-
-// ---- Objects -------------------------------------------------------------
-
-GLuint GlBackend::CreateTexture(const FormatInfo& format, UINT width, UINT height, UINT levels) {
-  if (!context_.MakeCurrent()) return 0;
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glActiveTexture(GL_TEXTURE0 + kScratchUnit);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  for (UINT level = 0; level < levels; ++level) {
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(format.internalFormat),
-                 static_cast<GLsizei>(std::max(1u, width >> level)), static_cast<GLsizei>(std::max(1u, height >> level)),
-                 0, format.uploadFormat, format.uploadType, nullptr);
-  }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
-  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
-  ZEK_GL_CHECK("texture creation");
-  return texture;
-}
-
-void GlBackend::UploadTextureLevel(GLuint texture, UINT level, const FormatInfo& format, UINT width, UINT height,
-                                   const void* pixels) {
-  if (!context_.MakeCurrent()) return;
-  glActiveTexture(GL_TEXTURE0 + kScratchUnit);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(width),
-                  static_cast<GLsizei>(height), format.uploadFormat, format.uploadType, pixels);
-  ZEK_GL_CHECK("texture upload");
-}
-
-void GlBackend::ReadTextureLevel(GLuint texture, UINT level, const FormatInfo& format, void* pixels) {
-  if (!context_.MakeCurrent()) return;
-  glActiveTexture(GL_TEXTURE0 + kScratchUnit);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), format.uploadFormat, format.uploadType, pixels);
-  ZEK_GL_CHECK("texture read-back");
-}
-
-void GlBackend::DeleteTexture(GLuint texture) {
-  if (!texture || !context_.MakeCurrent()) return;
-  ForgetFramebuffersUsing(texture, 0);
-  for (GLuint& bound : shadow_.textures) {
-    if (bound == texture) bound = 0;
-  }
-  glDeleteTextures(1, &texture);
-}
-
-GLuint GlBackend::CreateDepthStencil(UINT width, UINT height) {
-  if (!context_.MakeCurrent()) return 0;
-  GLuint renderbuffer = 0;
-  glGenRenderbuffers(1, &renderbuffer);
-  glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(width),
-                        static_cast<GLsizei>(height));
-  ZEK_GL_CHECK("depth-stencil creation");
-  return renderbuffer;
-}
-
-void GlBackend::DeleteDepthStencil(GLuint renderbuffer) {
-  if (!renderbuffer || !context_.MakeCurrent()) return;
-  ForgetFramebuffersUsing(0, renderbuffer);
-  glDeleteRenderbuffers(1, &renderbuffer);
-}
-
-GLuint GlBackend::CreateBuffer(UINT bytes) {
-  if (!context_.MakeCurrent()) return 0;
-  GLuint buffer = 0;
-  glGenBuffers(1, &buffer);
-  glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
-  glBufferData(GL_COPY_WRITE_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
-  return buffer;
-}
-
-void GlBackend::UploadBuffer(GLuint buffer, UINT offset, UINT bytes, const void* data, bool discard,
-                             UINT totalBytes) {
-  if (!context_.MakeCurrent()) return;
-  glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
-  if (discard) glBufferData(GL_COPY_WRITE_BUFFER, totalBytes, nullptr, GL_DYNAMIC_DRAW);  // orphan
-  glBufferSubData(GL_COPY_WRITE_BUFFER, offset, bytes, data);
-  ZEK_GL_CHECK("buffer upload");
-}
-
-void GlBackend::DeleteBuffer(GLuint buffer) {
-  if (!buffer || !context_.MakeCurrent()) return;
-  for (auto& attribute : attributes_) {
-    if (attribute.buffer == buffer) attribute = AttributeShadow{};
-  }
-  if (elementBuffer_ == buffer) elementBuffer_ = 0;
-  glDeleteBuffers(1, &buffer);
 }
 
 // ---- Targets -------------------------------------------------------------
