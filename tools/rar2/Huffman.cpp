@@ -1,7 +1,6 @@
 #include "tools/rar2/Huffman.h"
 
 #include <algorithm>
-#include <numeric>
 #include <queue>
 
 namespace rar {

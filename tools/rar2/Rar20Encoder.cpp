@@ -1,7 +1,6 @@
 #include "tools/rar2/Rar20Encoder.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "tools/rar2/BitWriter.h"
 #include "tools/rar2/Huffman.h"
@@ -245,7 +244,6 @@ std::vector<std::uint8_t> CRar20Encoder::Emit(const Plan& plan, bool continueStr
     lengths_ = lengths;
     haveTables_ = true;
     codes = CodesFor(layout_, lengths_);
-    if (layout_.audio && channel >= layout_.channels) channel = 0;
 
     for (std::size_t i = begin; i < end; ++i) {
       const Op& op = plan.ops[i];
