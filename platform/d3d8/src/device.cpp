@@ -134,8 +134,9 @@ bool DeviceImpl::CreateImplicitSurfaces() {
 void DeviceImpl::ApplyPresentation() {
   SDL_Window* window = backend_->context().window();
   SDL_SetWindowFullscreen(window, params_.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  const UINT interval = params_.Windowed ? D3DPRESENT_INTERVAL_DEFAULT : params_.FullScreen_PresentationInterval;
-  backend_->context().SetSwapInterval(interval != D3DPRESENT_INTERVAL_IMMEDIATE);
+  // Presentation waits for vertical sync unless asked not to; IMMEDIATE is
+  // honoured in a window too, so that timing runs need no full screen.
+  backend_->context().SetSwapInterval(params_.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE);
 }
 
 void DeviceImpl::ResetViewportToTarget() {
