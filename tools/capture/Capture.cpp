@@ -1,0 +1,254 @@
+#include "tools/capture/Capture.h"
+
+#include <dlfcn.h>
+#include <sound_output.h>
+#include <win32/clock.h>
+#include <win32/entry.h>
+#include <win32/message_source.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+
+#include "host/DemoManager.h"
+#include "host/MainLoop.h"
+#include "host/SettingsDialog.h"
+#include "host/Transition.h"
+#include "tools/capture/Progress.h"
+#include "tools/capture/StartupTimer.h"
+
+namespace capture {
+
+namespace {
+
+std::atomic<bool> g_stopRequested{false};
+
+// The timeline's clock starts at this value (the start time start-up reads).
+constexpr DWORD kClockBase = 0;
+
+std::int16_t ToPcm16(float sample) {
+  const float scaled = std::clamp(sample, -1.0f, 1.0f) * 32767.0f;
+  return static_cast<std::int16_t>(std::lround(scaled));
+}
+
+// The state of the run, reached from the seams' plain function pointers.
+class Session {
+ public:
+  Session(const Options& options, std::unique_ptr<FrameSink> sink)
+      : options_(options),
+        schedule_(options.atMs.empty() ? Schedule::Range(options.rate, options.fromMs, options.toMs)
+                                       : Schedule::Moments(options.rate, options.atMs)),
+        sink_(std::move(sink)),
+        scaler_(options.outputSize),
+        progress_(schedule_.Count(), options.bench) {
+    result_.renderSize = ResolutionFor(DialogWidthFor(options.outputSize));
+  }
+
+  static Session* current;
+
+  CaptureResult Run();
+
+  // The virtual clock: frozen until its first reading (the show's start
+  // time), then the time of the frame about to be drawn; it moves on with
+  // every Present. Music follows it: before each frame is drawn the output
+  // has played exactly the samples up to the frame's time.
+  DWORD Clock() {
+    if (!started_) {
+      started_ = true;
+      OnShowStarts();
+      return kClockBase;
+    }
+    const std::uint64_t frame = schedule_.Frame(presented_);
+    if (options_.music) PlayMusicUpTo(options_.rate.SamplesBefore(frame, kSampleRate), nullptr);
+    return kClockBase + options_.rate.FrameTimeMs(frame);
+  }
+
+  void OnPresent(const ZekPresentedFrame& presented) {
+    if (!started_) return;  // the loading screen
+    const auto now = std::chrono::steady_clock::now();
+    const std::uint64_t frame = schedule_.Frame(presented_);
+    const std::uint32_t timeMs = options_.rate.FrameTimeMs(frame);
+    if (options_.bench) result_.timings.push_back({timeMs, std::chrono::duration<double>(now - lastPresent_).count()});
+    lastPresent_ = now;
+    TakeSamples(frame);
+    EmitPending();
+    if (presented.pixels && sink_ && sink_->TakesPictures()) {
+      scaler_.Convert(presented.pixels, Size{int(presented.width), int(presented.height)}, int(presented.pitch),
+                      pending_.rgb);
+    }
+    pending_.frame = frame;
+    pending_.timeMs = timeMs;
+    hasPending_ = true;
+    ++presented_;
+    progress_.Update(presented_, timeMs);
+    const auto count = schedule_.Count();
+    if ((count && presented_ >= *count) || g_stopRequested || failed_) {
+      stoppedByUs_ = true;
+      PostQuitMessage(0);
+    }
+  }
+
+  void AnswerDialog(HWND dialog) {
+    // As a user would: full screen at the chosen resolution, music as asked.
+    const int width = DialogWidthFor(options_.outputSize);
+    const int resolution = width == 1024 ? kIdResolution1024 : width == 800 ? kIdResolution800 : kIdResolution640;
+    if (IsDlgButtonChecked(dialog, kIdWindowed) == BST_CHECKED) Click(dialog, kIdWindowed);
+    Click(dialog, resolution);
+    if ((IsDlgButtonChecked(dialog, kIdNoMusic) == BST_CHECKED) == options_.music) Click(dialog, kIdNoMusic);
+    Click(dialog, IDOK);
+  }
+
+  int ReportMessage(LPCSTR text, LPCSTR caption) {
+    // MessageBoxA has already written the text to stderr.
+    if (startupMessage_.empty()) startupMessage_ = std::string(caption) + ": " + text;
+    return IDOK;
+  }
+
+ private:
+  struct PendingFrame {
+    std::uint64_t frame = 0;
+    std::uint32_t timeMs = 0;
+    std::vector<std::uint8_t> rgb;
+    std::vector<std::int16_t> samples;
+  };
+
+  static void Click(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+  void OnShowStarts() {
+    startupEnd_ = std::chrono::steady_clock::now();
+    lastPresent_ = startupEnd_;
+    for (const CTransition* t : g_demoManager.Transitions()) {
+      const int layers = std::max<int>(1, int(t->renderers.size() + t->overlays.size()));
+      result_.sections.push_back({t->name, t->startMs, t->endMs, layers});
+    }
+  }
+
+  // Advances the virtual output to `samples` since the stream started,
+  // keeping what it plays in `out` when given.
+  void PlayMusicUpTo(std::uint64_t samples, std::vector<std::int16_t>* out) {
+    if (samples <= played_) return;
+    const std::size_t count = std::size_t(samples - played_);
+    mixed_.assign(count * kChannels, 0.0f);
+    zek::sound::RenderVirtualOutput(mixed_.data(), count);
+    played_ = samples;
+    if (!out) return;
+    for (float s : mixed_) out->push_back(ToPcm16(s));
+  }
+
+  // The samples that play while `frame` is on screen; silence without music.
+  void TakeSamples(std::uint64_t frame) {
+    next_.clear();
+    const std::uint64_t begin = options_.rate.SamplesBefore(frame, kSampleRate);
+    const std::uint64_t end = options_.rate.SamplesBefore(frame + 1, kSampleRate);
+    if (options_.music) {
+      PlayMusicUpTo(begin, nullptr);
+      PlayMusicUpTo(end, &next_);
+    } else {
+      next_.assign(std::size_t(end - begin) * kChannels, 0);
+    }
+  }
+
+  // Frames go out one present late: the frame in which the show reports its
+  // end draws nothing new and is not part of the capture.
+  void EmitPending() {
+    if (hasPending_ && !failed_) {
+      if (sink_ && !sink_->Write(pending_.frame, pending_.rgb, pending_.samples)) failed_ = true;
+      else {
+        ++result_.framesWritten;
+        result_.lastFrameMs = pending_.timeMs;
+      }
+    }
+    hasPending_ = false;
+    pending_.samples.swap(next_);
+  }
+
+  const Options& options_;
+  Schedule schedule_;
+  std::unique_ptr<FrameSink> sink_;
+  FrameScaler scaler_;
+  Progress progress_;
+  CaptureResult result_;
+
+  bool started_ = false;
+  bool stoppedByUs_ = false;
+  bool failed_ = false;
+  std::string startupMessage_;
+  std::uint64_t presented_ = 0;
+  std::uint64_t played_ = 0;  // samples since the stream started
+  std::vector<float> mixed_;
+  std::vector<std::int16_t> next_;
+  PendingFrame pending_;
+  bool hasPending_ = false;
+  std::chrono::steady_clock::time_point programStart_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point startupEnd_, lastPresent_;
+};
+
+Session* Session::current = nullptr;
+
+DWORD VirtualClock() { return Session::current->Clock(); }
+void PresentHook(const ZekPresentedFrame* frame, void*) { Session::current->OnPresent(*frame); }
+void DialogDriver(HWND dialog) { Session::current->AnswerDialog(dialog); }
+BOOL NoInput(MSG*) { return FALSE; }
+int MessageBoxHook(HWND, LPCSTR text, LPCSTR caption, UINT) { return Session::current->ReportMessage(text, caption); }
+
+CaptureResult Session::Run() {
+  current = this;
+  ZekSetClockSource(&VirtualClock);
+  ZekSetDialogDriver(&DialogDriver);
+  ZekSetMessageSource(&NoInput);
+  ZekSetMessageBoxHook(&MessageBoxHook);
+  ZekSetPresentHook(&PresentHook, this, sink_ && sink_->TakesPictures() ? TRUE : FALSE);
+  zek::sound::UseVirtualOutput(true);
+  g_showDebugText = options_.debugText;
+
+  // The program's module handle, as the layer's own entry point makes it.
+  char noCommandLine[] = "";
+  result_.exitCode = WinMain(static_cast<HINSTANCE>(dlopen(nullptr, RTLD_LAZY)), nullptr, noCommandLine,
+                             SW_SHOWNORMAL);
+
+  ZekSetPresentHook(nullptr, nullptr, FALSE);
+  ZekSetClockSource(nullptr);
+  progress_.Done();
+  result_.showEnded = started_ && !stoppedByUs_;
+  if (stoppedByUs_) EmitPending();  // the last frame asked for
+  if (sink_ && !sink_->Finish()) failed_ = true;
+  if (failed_) {
+    std::fprintf(stderr, "capture: %s\n", sink_->error().c_str());
+    result_.exitCode = 1;
+  } else if (!started_) {
+    std::fprintf(stderr, "capture: the show did not start%s%s\n", startupMessage_.empty() ? "" : ": ",
+                 startupMessage_.c_str());
+    result_.exitCode = 1;
+  }
+  const StartupTimes phases = MeasuredStartupPhases();
+  result_.startup = phases;
+  result_.startup.total = std::chrono::duration<double>(startupEnd_ - programStart_).count();
+  current = nullptr;
+  return result_;
+}
+
+std::unique_ptr<FrameSink> MakeSink(const Options& o) {
+  if (o.bench) return nullptr;
+  switch (o.format) {
+    case OutputFormat::Png:
+      return MakePngSink(o.out, o.atMs.empty(), o.outputSize);
+    case OutputFormat::Wav:
+      return MakeWavSink(o.out);
+    case OutputFormat::Mkv:
+    case OutputFormat::Mp4:
+      break;
+  }
+  return MakeFfmpegSink(o.out, o.format, o.outputSize, o.rate);
+}
+
+}  // namespace
+
+void RequestStop() { g_stopRequested = true; }
+
+CaptureResult RunCapture(const Options& options) {
+  Session session(options, MakeSink(options));
+  return session.Run();
+}
+
+}  // namespace capture

@@ -1,0 +1,57 @@
+// One capture run: installs the platform seams (virtual clock, answered
+// settings dialog, virtual sound output, present hook, no window input),
+// runs the demo's own WinMain and hands every presented frame, with its
+// samples, to the sink. The host does not know it is being captured.
+#pragma once
+
+#include <windows.h>
+
+#include <d3d8/present_hook.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/capture/FrameScaler.h"
+#include "tools/capture/FrameSink.h"
+#include "tools/capture/Options.h"
+#include "tools/capture/Schedule.h"
+
+namespace capture {
+
+// A timeline entry as the bench reports it.
+struct Section {
+  std::string name;
+  std::uint32_t startMs, endMs;
+  int layers;  // renderers and overlays it draws, at least one
+};
+
+struct FrameTiming {
+  std::uint32_t timeMs;
+  double seconds;  // from the previous frame's present to this one's
+};
+
+// Start-up phases, in seconds.
+struct StartupTimes {
+  double archive = 0, textures = 0, parts = 0, total = 0;
+};
+
+struct CaptureResult {
+  int exitCode = 0;
+  std::uint64_t framesWritten = 0;
+  bool showEnded = false;       // the show reported its end by itself
+  std::uint32_t lastFrameMs = 0;
+  std::vector<Section> sections;
+  std::vector<FrameTiming> timings;
+  StartupTimes startup;
+  Size renderSize;
+};
+
+// Asks the running capture to stop after the current frame (Ctrl+C).
+void RequestStop();
+
+CaptureResult RunCapture(const Options& options);
+
+}  // namespace capture
