@@ -12,15 +12,16 @@ namespace {
 constexpr std::array kFormats = {
     FormatInfo{D3DFMT_A8R8G8B8, 4, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, false},
-    // X formats have no alpha in OpenGL either, so that a target of theirs
-    // reads destination alpha 1, as in Direct3D.
-    FormatInfo{D3DFMT_X8R8G8B8, 4, GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+    // Formats without alpha are stored with it all the same (llvmpipe renders
+    // 32-bit texels far faster than 24-bit ones); it reads as 1 through the
+    // swizzle, and targets never write it (see GlSurface::alpha).
+    FormatInfo{D3DFMT_X8R8G8B8, 4, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}, false},
-    FormatInfo{D3DFMT_R5G6B5, 2, GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+    FormatInfo{D3DFMT_R5G6B5, 2, GL_RGBA8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
                {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}, false},
     FormatInfo{D3DFMT_A1R5G5B5, 2, GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV,
                {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, false},
-    FormatInfo{D3DFMT_X1R5G5B5, 2, GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV,
+    FormatInfo{D3DFMT_X1R5G5B5, 2, GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV,
                {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}, false},
     FormatInfo{D3DFMT_A4R4G4B4, 2, GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV,
                {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, false},
@@ -49,6 +50,8 @@ bool IsRenderTargetFormat(D3DFORMAT format) {
 }
 
 bool IsDepthFormat(D3DFORMAT format) { return format == D3DFMT_D24S8; }
+
+bool HasAlpha(const FormatInfo& format) { return format.swizzle[3] == GL_ALPHA; }
 
 bool IsDisplayFormat(D3DFORMAT format) { return format == D3DFMT_X8R8G8B8 || format == D3DFMT_R5G6B5; }
 

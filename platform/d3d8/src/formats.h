@@ -26,5 +26,6 @@ bool IsTextureFormat(D3DFORMAT format);       // colour formats CreateTexture ac
 bool IsRenderTargetFormat(D3DFORMAT format);  // colour formats a target may have
 bool IsDepthFormat(D3DFORMAT format);         // depth-stencil formats
 bool IsDisplayFormat(D3DFORMAT format);       // adapter (display) formats
+bool HasAlpha(const FormatInfo& format);      // an alpha channel Direct3D can read
 
 }  // namespace zek::d3d8

@@ -135,7 +135,7 @@ void GlBackend::Clear(const DeviceState& state, const GlSurface& target, const G
   if (flags & D3DCLEAR_TARGET) {
     GLfloat c[4];
     ColourFloats(color, c);
-    glClearColor(c[0], c[1], c[2], c[3]);
+    glClearColor(c[0], c[1], c[2], target.alpha ? c[3] : 1.0f);
     bits |= GL_COLOR_BUFFER_BIT;
   }
   if (flags & D3DCLEAR_ZBUFFER) {
@@ -272,7 +272,7 @@ void GlBackend::Draw(const DeviceState& state, const GlSurface& target, const Gl
   if (!BindTarget(target, depth)) return;
   ApplyViewport(state.viewport);
   shadow_.SetScissor(false);
-  shadow_.Apply(RasterStateFrom(state, depth != nullptr));
+  shadow_.Apply(RasterStateFrom(state, depth != nullptr, target.alpha));
   const ProgramKey key = BuildProgramKey(state, *call.layout, call.shader);
   Program& program = programs_->Get(key, call.shader);
   if (!program.id) return;

@@ -48,6 +48,9 @@ struct GlSurface {
   GLint level = 0;
   GLuint renderbuffer = 0;  // depth-stencil
   UINT width = 0, height = 0;
+  // False for formats without alpha: the stored alpha stays 1 (clears write
+  // 1, draws never write it), so destination alpha reads 1 as in Direct3D.
+  bool alpha = true;
 };
 
 class GlBackend {

@@ -6,7 +6,7 @@
 
 namespace zek::d3d8 {
 
-RasterState RasterStateFrom(const DeviceState& state, bool hasDepth) {
+RasterState RasterStateFrom(const DeviceState& state, bool hasDepth, bool targetHasAlpha) {
   const auto& rs = state.renderStates;
   RasterState r;
   r.blend = rs[D3DRS_ALPHABLENDENABLE] ? GL_TRUE : GL_FALSE;
@@ -39,7 +39,7 @@ RasterState RasterStateFrom(const DeviceState& state, bool hasDepth) {
   const DWORD mask = rs[D3DRS_COLORWRITEENABLE];
   auto bit = [mask](DWORD channel) -> GLboolean { return (mask & channel) ? GL_TRUE : GL_FALSE; };
   r.colorMask = {bit(D3DCOLORWRITEENABLE_RED), bit(D3DCOLORWRITEENABLE_GREEN), bit(D3DCOLORWRITEENABLE_BLUE),
-                 bit(D3DCOLORWRITEENABLE_ALPHA)};
+                 targetHasAlpha ? bit(D3DCOLORWRITEENABLE_ALPHA) : GLboolean{GL_FALSE}};
   r.depthBias = static_cast<GLfloat>(static_cast<LONG>(rs[D3DRS_ZBIAS]));
   return r;
 }

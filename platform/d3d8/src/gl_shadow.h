@@ -27,7 +27,7 @@ struct RasterState {
   GLfloat depthBias = 0.0f;
 };
 
-RasterState RasterStateFrom(const DeviceState& state, bool hasDepth);
+RasterState RasterStateFrom(const DeviceState& state, bool hasDepth, bool targetHasAlpha);
 
 struct GlShadow {
   RasterState raster;

@@ -13,6 +13,7 @@ UINT SurfaceBytes(D3DFORMAT format, UINT width, UINT height) {
 SurfaceImpl::SurfaceImpl(DeviceImpl& device, ULONG publicRefs, const D3DSURFACE_DESC& desc, GlSurface gl)
     : ResourceObject(device, publicRefs), desc_(desc), gl_(gl) {
   hasContent_ = (desc.Usage & D3DUSAGE_RENDERTARGET) != 0;
+  if (const FormatInfo* format = FindFormat(desc.Format)) gl_.alpha = HasAlpha(*format);
 }
 
 SurfaceImpl::SurfaceImpl(TextureImpl& texture, const D3DSURFACE_DESC& desc, GLuint glTexture, GLint level)
@@ -21,6 +22,7 @@ SurfaceImpl::SurfaceImpl(TextureImpl& texture, const D3DSURFACE_DESC& desc, GLui
   gl_.level = level;
   gl_.width = desc.Width;
   gl_.height = desc.Height;
+  gl_.alpha = HasAlpha(*FindFormat(desc.Format));
   hasContent_ = (desc.Usage & D3DUSAGE_RENDERTARGET) != 0;
 }
 
@@ -36,6 +38,7 @@ void SurfaceImpl::FreeGl() {
 
 void SurfaceImpl::Replace(UINT width, UINT height, GlSurface gl) {
   FreeGl();
+  gl.alpha = gl_.alpha;
   gl_ = gl;
   desc_.Width = width;
   desc_.Height = height;
