@@ -161,7 +161,7 @@ TEST_F(LightingTest, DirectionalAndPointLightFollowTheLightingEquation) {
             1);
 }
 
-TEST_F(LightingTest, ReflectionVectorsMapAnEnvironmentOntoTheSphere) {
+TEST_F(LightingTest, GeneratedCoordinatesMapAnEnvironmentOntoTheSphere) {
   // Red encodes u, green encodes v.
   constexpr UINT kSize = 256;
   std::vector<std::uint32_t> texels(kSize * kSize);
@@ -175,31 +175,45 @@ TEST_F(LightingTest, ReflectionVectorsMapAnEnvironmentOntoTheSphere) {
   device_->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
   device_->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
   device_->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
-  device_->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR);
   device_->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
-  D3DMATRIX toUv{};  // u = 0.5 Rx + 0.5, v = -0.5 Ry + 0.5
+  D3DMATRIX toUv{};  // u = 0.5 x + 0.5, v = -0.5 y + 0.5 of the generated vector
   toUv._11 = 0.5f;
   toUv._22 = -0.5f;
   toUv._41 = 0.5f;
   toUv._42 = 0.5f;
   toUv._33 = toUv._44 = 1.0f;
   device_->SetTransform(D3DTS_TEXTURE0, &toUv);
-  DrawSphere();
-  const auto pixels = ReadBackBuffer();
-  int checked = 0;
-  for (UINT py = 0; py < kHeight; py += 3) {
-    for (UINT px = 0; px < kWidth; px += 3) {
-      Vec p, n;
-      if (!SurfaceAt(px, py, p, n)) continue;
-      const Vec e = Normalize(Vec{0, 0, 0} - p);  // towards the viewer at the origin
-      const Vec r = 2 * Dot(e, n) * n - e;
-      auto texel = [](float t) { return static_cast<int>(std::clamp(t * kSize - 0.5f, 0.0f, 255.0f) + 0.5f); };
-      const std::uint32_t expected = D3DCOLOR_XRGB(texel(0.5f * r.x + 0.5f), texel(-0.5f * r.y + 0.5f), 0);
-      EXPECT_LE(MaxChannelDifference(Pixel(pixels, px, py), expected), 4) << px << "," << py << std::hex << " got " << Pixel(pixels, px, py) << " want " << expected;
-      ++checked;
+  const struct {
+    DWORD index;
+    Vec (*vector)(Vec point, Vec normal);
+  } cases[] = {
+      {D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR,
+       [](Vec p, Vec n) {
+         const Vec e = Normalize(Vec{0, 0, 0} - p);  // towards the viewer at the origin
+         return 2 * Dot(e, n) * n - e;
+       }},
+      {D3DTSS_TCI_CAMERASPACENORMAL, [](Vec, Vec n) { return n; }},
+      {D3DTSS_TCI_CAMERASPACEPOSITION, [](Vec p, Vec) { return p; }},
+  };
+  for (const auto& c : cases) {
+    device_->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, c.index);
+    DrawSphere();
+    const auto pixels = ReadBackBuffer();
+    int checked = 0;
+    for (UINT py = 0; py < kHeight; py += 3) {
+      for (UINT px = 0; px < kWidth; px += 3) {
+        Vec p, n;
+        if (!SurfaceAt(px, py, p, n)) continue;
+        const Vec r = c.vector(p, n);
+        auto texel = [](float t) { return static_cast<int>(std::clamp(t * kSize - 0.5f, 0.0f, 255.0f) + 0.5f); };
+        const std::uint32_t expected = D3DCOLOR_XRGB(texel(0.5f * r.x + 0.5f), texel(-0.5f * r.y + 0.5f), 0);
+        EXPECT_LE(MaxChannelDifference(Pixel(pixels, px, py), expected), 4)
+            << "generation " << std::hex << c.index << " at " << std::dec << px << "," << py;
+        ++checked;
+      }
     }
+    EXPECT_GT(checked, 50);
   }
-  EXPECT_GT(checked, 50);
   device_->SetTexture(0, nullptr);
   environment->Release();
 }
