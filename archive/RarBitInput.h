@@ -58,6 +58,8 @@ class RarBitInput {
   // The decoder has consumed bits that the entry does not have: past its
   // PACK_SIZE, or past the bytes the source actually delivered.
   bool Overrun() const { return readPos_ > stopPos_; }
+  // Bits consumed since the buffer start.
+  std::uint64_t BitsRead() const { return std::uint64_t{readPos_} * 8 + bitPos_; }
   // Bytes left in the buffer after the read position, counted as the format
   // does: after a refill that delivered nothing, none.
   std::int64_t Remaining() const { return static_cast<std::int64_t>(inputEnd_) - readPos_; }

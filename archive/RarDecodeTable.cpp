@@ -26,13 +26,19 @@ void RarDecodeTable::Build(const std::uint8_t* lengths, unsigned count) {
   }
   maxNum = count;
 
+  // The lengths that Locate finds grow with the bits, so one pass over the
+  // prefixes and the limits fills the lookup.
+  unsigned length = 1;
   for (std::uint32_t prefix = 0; prefix < quick.size(); ++prefix) {
-    unsigned length = 0;
-    std::uint32_t index = 0;
-    Locate(prefix << (16 - kQuickBits), length, index);
-    quick[prefix] = length <= kQuickBits ? QuickEntry{static_cast<std::uint16_t>(decodeNum[index]),
-                                                      static_cast<std::uint8_t>(length)}
-                                         : QuickEntry{0, 0};
+    const std::uint32_t v = prefix << (16 - kQuickBits);
+    while (length < 15 && v >= decodeLen[length]) ++length;
+    if (length > kQuickBits) {
+      quick[prefix] = {0, 0};
+      continue;
+    }
+    std::uint32_t index = decodePos[length] + ((v - decodeLen[length - 1]) >> (16 - length));
+    if (index >= maxNum) index = 0;
+    quick[prefix] = {static_cast<std::uint16_t>(decodeNum[index]), static_cast<std::uint8_t>(length)};
   }
 }
 
