@@ -170,8 +170,10 @@ void GlBackend::BindTextures(const DeviceState& state, const ProgramKey& key) {
     if (!key.stages[i].hasTexture) continue;
     shadow_.BindTexture(i, state.textures[i]->glTexture());
     const auto& ts = state.stageStates[i];
+    // The most detailed level in use: the stage's limit or the texture's own (SetLOD).
+    const DWORD topLevel = std::max(ts[D3DTSS_MAXMIPLEVEL], state.textures[i]->GetLOD());
     SamplerShadow want{ts[D3DTSS_ADDRESSU], ts[D3DTSS_ADDRESSV], ts[D3DTSS_MAGFILTER], ts[D3DTSS_MINFILTER],
-                       ts[D3DTSS_MIPFILTER], ts[D3DTSS_MAXMIPLEVEL], ts[D3DTSS_MIPMAPLODBIAS], ts[D3DTSS_BORDERCOLOR]};
+                       ts[D3DTSS_MIPFILTER], topLevel, ts[D3DTSS_MIPMAPLODBIAS], ts[D3DTSS_BORDERCOLOR]};
     if (!(want == samplerState_[i])) {
       const GLuint s = samplers_[i];
       glSamplerParameteri(s, GL_TEXTURE_WRAP_S, static_cast<GLint>(Lookup(kGlAddress, want.addressU, GL_REPEAT)));

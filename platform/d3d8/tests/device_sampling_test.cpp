@@ -165,6 +165,13 @@ TEST_F(SamplingTest, MipLevelsAreSampledByTheMipFilter) {
   // 16 texels over 4 pixels: level 2 (4x4) matches the screen size.
   DrawScreenQuad(-0.5f, -0.5f, 3.5f, 3.5f, 0xFFFFFFFF);
   EXPECT_EQ(ReadBackBuffer()[0] & 0xFFFFFF, 0x0000FFu);
+  // Larger on screen: level 0, unless the texture's detail is limited to level 1.
+  DrawScreenQuad(-0.5f, -0.5f, 15.5f, 15.5f, 0xFFFFFFFF);
+  EXPECT_EQ(ReadBackBuffer()[0] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(texture->SetLOD(1), 0u);
+  DrawScreenQuad(-0.5f, -0.5f, 15.5f, 15.5f, 0xFFFFFFFF);
+  EXPECT_EQ(ReadBackBuffer()[0] & 0xFFFFFF, 0x00FF00u);
+  texture->SetLOD(0);
   device_->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_NONE);  // only the top level
   DrawScreenQuad(-0.5f, -0.5f, 3.5f, 3.5f, 0xFFFFFFFF);
   EXPECT_EQ(ReadBackBuffer()[0] & 0xFFFFFF, 0xFF0000u);
