@@ -30,7 +30,6 @@ class SurfaceImpl final : public ResourceObject<IDirect3DSurface8> {
   const GlSurface& gl() const { return gl_; }
   const D3DSURFACE_DESC& desc() const { return desc_; }
   bool IsDepth() const { return desc_.Format == D3DFMT_D24S8; }
-  bool IsLocked() const { return locked_; }
   void MarkHasContent() { hasContent_ = true; }
   // Gives a surface of its own new storage (the back buffer on Reset).
   void Replace(UINT width, UINT height, GlSurface gl);

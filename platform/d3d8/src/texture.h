@@ -27,7 +27,6 @@ class TextureImpl final : public Resource8Object<IDirect3DTexture8, D3DRTYPE_TEX
   HRESULT AddDirtyRect(const RECT*) override { return D3D_OK; }  // every unlock uploads at once
 
   GLuint glTexture() const { return glTexture_; }
-  SurfaceImpl& level(UINT index) { return *levels_[index]; }
 
  private:
   GLuint glTexture_;
