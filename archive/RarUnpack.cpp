@@ -176,12 +176,11 @@ void CRarUnpacker::CopyMatch(Match m) {
   unpLeft_ -= m.length;
   const std::uint32_t src = (writePos_ - m.distance) & kWindowMask;
   if (writePos_ + m.length <= kWindowSize && src + m.length <= kWindowSize) {
-    // Neither side wraps: one block move for a long match whose two sides do
-    // not overlap, else byte by byte, which repeats the pattern as the format
-    // wants.
+    // Neither side wraps: one block move when the two do not overlap, else
+    // byte by byte, which repeats the pattern as the format wants.
     std::uint8_t* dst = window_ + writePos_;
     const std::uint8_t* from = window_ + src;
-    if (m.distance >= m.length && m.length > 32) {
+    if (m.distance >= m.length) {
       std::memmove(dst, from, m.length);
     } else {
       for (std::uint32_t n = 0; n < m.length; ++n) dst[n] = from[n];
