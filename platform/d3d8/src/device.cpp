@@ -133,7 +133,20 @@ bool DeviceImpl::CreateImplicitSurfaces() {
 
 void DeviceImpl::ApplyPresentation() {
   SDL_Window* window = backend_->context().window();
-  SDL_SetWindowFullscreen(window, params_.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (params_.Windowed) {
+    SDL_SetWindowFullscreen(window, 0);
+  } else {
+    // Cover the display in any case: a window manager makes the window full
+    // screen on request; without one (a bare X server) only the bounds do.
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+      SDL_SetWindowBordered(window, SDL_FALSE);
+      SDL_SetWindowPosition(window, bounds.x, bounds.y);
+      SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   // Presentation waits for vertical sync unless asked not to; IMMEDIATE is
   // honoured in a window too, so that timing runs need no full screen.
   backend_->context().SetSwapInterval(params_.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE);
