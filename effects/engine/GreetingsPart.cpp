@@ -105,9 +105,11 @@ class GreetingsPart final : public EffectPart {
     // Wide names need more room: the camera backs off to fit them.
     const float width = static_cast<float>(count) * (kGlyphWidth + 1) * block_;
     const float distance = std::max(distance_, width * 1.25f);
-    const float sway = std::sin(seconds_ * 0.4f) * 0.25f;
-    SetCamera(d, {std::sin(sway) * distance, 1.0f + std::sin(seconds_ * 0.3f), -std::cos(sway) * distance}, {0, 0, 0},
-              {0, 1, 0}, fov_, ViewportAspect(), 0.5f, 120.0f);
+    // Seen a little from below and from the side, swinging slowly: the
+    // blocks show their depth.
+    const float sway = std::sin(seconds_ * 0.4f) * 0.42f;
+    SetCamera(d, {std::sin(sway) * distance, -1.6f + std::sin(seconds_ * 0.3f) * 0.8f, -std::cos(sway) * distance},
+              {0, 0.2f, 0}, {0, 1, 0}, fov_, ViewportAspect(), 0.5f, 120.0f);
     SetLights(d, lights_.data(), static_cast<int>(lights_.size()));
     const D3DMATERIAL8 metal = Material({1, 1, 1, 1}, {0.2f, 0.2f, 0.25f, 1}, {1, 1, 1, 1}, 30.0f, {0, 0, 0, 1});
     d->SetMaterial(&metal);

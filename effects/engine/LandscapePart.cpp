@@ -125,7 +125,7 @@ class LandscapePart final : public EffectPart {
     d->SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_COLOR1);
     RenderStateSet land = LitStates(detail_.get());
     land.specularEnable = FALSE;
-    land.ambient = 0xFF383048u;
+    land.ambient = 0xFF4C4660u;
     land.fogEnable = TRUE;
     land.fogColor = horizon;
     land.fogTableMode = D3DFOG_LINEAR;
