@@ -6,7 +6,7 @@
 namespace rar {
 namespace {
 
-constexpr unsigned kHashBits = 17;
+constexpr unsigned kHashBits = 19;
 
 std::uint32_t Hash3(const std::uint8_t* p) {
   const std::uint32_t v = p[0] | p[1] << 8 | p[2] << 16;
