@@ -107,6 +107,37 @@ TEST_F(StreamsTest, PrimitiveTypesCoverTheExpectedPixels) {
   buffer->Release();
 }
 
+TEST_F(StreamsTest, ThirtyTwoBitIndicesWithABaseVertex) {
+  struct Vertex {
+    float x, y, z;
+    D3DCOLOR colour;
+  };
+  std::vector<Vertex> vertices(4, Vertex{0, 0, 0.5f, 0xFFFF0000});  // skipped by the base vertex
+  for (const Position& p : quad_) vertices.push_back({p.x, p.y, p.z, 0xFF00FF00});
+  IDirect3DVertexBuffer8* buffer = Vertices(vertices);
+  const DWORD indices[8] = {7, 7, 0, 1, 2, 2, 1, 3};  // the quad from index 2 on
+  IDirect3DIndexBuffer8* indexBuffer = nullptr;
+  ASSERT_EQ(device_->CreateIndexBuffer(sizeof indices, 0, D3DFMT_INDEX32, D3DPOOL_MANAGED, &indexBuffer), D3D_OK);
+  BYTE* p = nullptr;
+  indexBuffer->Lock(0, 0, &p, 0);
+  std::memcpy(p, indices, sizeof indices);
+  indexBuffer->Unlock();
+  device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+  device_->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+  device_->SetStreamSource(0, buffer, sizeof(Vertex));
+  device_->SetIndices(indexBuffer, 4);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  ASSERT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 2, 2), D3D_OK);
+  const auto pixels = ReadBackBuffer();
+  EXPECT_EQ(Pixel(pixels, 1, 1) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(Pixel(pixels, kWidth - 2, kHeight - 2) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 4, 2), D3DERR_INVALIDCALL);  // past the end
+  device_->SetStreamSource(0, nullptr, 0);
+  device_->SetIndices(nullptr, 0);
+  indexBuffer->Release();
+  buffer->Release();
+}
+
 TEST_F(StreamsTest, LockFlagsKeepOrReplaceTheContents) {
   IDirect3DVertexBuffer8* buffer = nullptr;
   ASSERT_EQ(device_->CreateVertexBuffer(64, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &buffer), D3D_OK);
