@@ -2,7 +2,7 @@
 // interleaved stereo floats at the mixing rate. Encoder delay and padding are
 // trimmed (gapless decoding from the encoder's info frame); frames lost to
 // damage are replaced by silence of their length so that the stream keeps
-// its timing.
+// its timing, and decoding goes on after the damage.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +40,7 @@ class Mp3Decoder {
   struct Reader {
     const std::vector<std::uint8_t>* file;
     std::size_t pos;
+    std::size_t base;  // the decoder's byte 0
   };
   struct HandleDeleter {
     void operator()(mpg123_handle_struct* handle) const;
@@ -50,9 +51,12 @@ class Mp3Decoder {
   static long ReadCallback(void* reader, void* buffer, std::size_t bytes);
   static long SeekCallback(void* reader, long offset, int whence);
   void AppendSilenceForGap(std::vector<float>& out);
+  bool Resynchronise();
 
   std::vector<std::uint8_t> file_;
-  Reader reader_{&file_, 0};
+  Reader reader_{&file_, 0, 0};
+  long mixRate_ = 44100;
+  std::size_t resumedAt_ = 0;  // where decoding last started afresh
   Handle handle_;
   std::int64_t lengthFrames_ = 0;
   int samplesPerFrame_ = 1152;

@@ -60,27 +60,33 @@ TEST_F(VirtualPlayback, StopRewindsToTheStart) {
 }
 
 TEST_F(VirtualPlayback, DamagedFramesPlayAsSilenceAndKeepTheTiming) {
-  std::vector<char> bytes = ReadBytes(Fixture("tone.mp3"));
-  const std::size_t from = bytes.size() / 3, to = bytes.size() / 2;
-  std::fill(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(to), '\0');
-  const std::string damaged = ScratchDir() / "damaged.mp3";
-  WriteBytes(damaged, bytes);
+  const std::vector<char> good = ReadBytes(Fixture("tone.mp3"));
   const std::vector<float> ref = ReferenceDecode(Fixture("tone.mp3"));
+  // A sixth of the file (about 1/6 s) overwritten with zeros or with noise.
+  const std::size_t from = good.size() / 3, to = good.size() / 2;
+  for (const bool noise : {false, true}) {
+    std::vector<char> bytes = good;
+    std::uint32_t seed = 12345;
+    for (std::size_t i = from; i < to; ++i) bytes[i] = noise ? char((seed = seed * 1664525u + 1013904223u) >> 24) : 0;
+    const std::string damaged = ScratchDir() / "damaged.mp3";
+    WriteBytes(damaged, bytes);
 
-  FSOUND_STREAM* stream = FSOUND_Stream_OpenFile(damaged.c_str(), 0, 0);
-  ASSERT_NE(stream, nullptr);
-  FSOUND_Stream_Play(0, stream);
-  const std::vector<float> out = Render(ref.size() / 2 + 4096);
-  // The damaged sixth of the file (about 1/6 s) is silent, nothing is louder
-  // than the tone, and the tone after it is where it belongs.
-  const std::size_t middle = fixture::kToneFrames * 5 / 12;
-  EXPECT_EQ(out[2 * middle], 0.0f);
-  EXPECT_LE(*std::max_element(out.begin(), out.end()), fixture::kToneAmplitude * 1.1f);
-  const std::size_t late = fixture::kToneFrames * 3 / 4;
-  float worst = 0.0f;
-  for (std::size_t i = 2 * late; i < 2 * (late + 1000); ++i) worst = std::max(worst, std::fabs(out[i] - ref[i]));
-  EXPECT_LT(worst, 0.01f);
-  EXPECT_EQ(FirstNonSilentFrame(out, std::size_t(fixture::kToneFrames) + 1152), out.size() / 2);
+    FSOUND_STREAM* stream = FSOUND_Stream_OpenFile(damaged.c_str(), 0, 0);
+    ASSERT_NE(stream, nullptr) << noise;
+    FSOUND_Stream_Play(0, stream);
+    const std::vector<float> out = Render(ref.size() / 2 + 4096);
+    FSOUND_Stream_Close(stream);
+    // Nothing is louder than the tone, the damaged middle is silent, and the
+    // tone after it is where it belongs.
+    EXPECT_LE(*std::max_element(out.begin(), out.end()), fixture::kToneAmplitude * 1.1f) << noise;
+    const std::size_t middle = fixture::kToneFrames * 5 / 12;
+    EXPECT_EQ(out[2 * middle], 0.0f) << noise;
+    const std::size_t late = fixture::kToneFrames * 3 / 4;
+    float worst = 0.0f;
+    for (std::size_t i = 2 * late; i < 2 * (late + 1000); ++i) worst = std::max(worst, std::fabs(out[i] - ref[i]));
+    EXPECT_LT(worst, 0.01f) << noise;
+    EXPECT_EQ(FirstNonSilentFrame(out, std::size_t(fixture::kToneFrames) + 1152), out.size() / 2) << noise;
+  }
 }
 
 TEST(DiskPlayback, DeviceHearsTheStreamFromThePositionOfPlay) {
