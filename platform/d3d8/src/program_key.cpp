@@ -86,9 +86,11 @@ void FillStage(const DeviceState& state, DWORD stage, bool shader, StageKey& s) 
   s.resultTemp = ts[D3DTSS_RESULTARG] == D3DTA_TEMP;
   if (!UsesTexture(s) || !state.textures[stage]) return;
   s.hasTexture = 1;
+  // With a vertex shader, stage n reads oTn: the shader writes the final
+  // coordinates, and Direct3D asks for the default index there.
   const DWORD index = ts[D3DTSS_TEXCOORDINDEX];
-  s.texcoordIndex = static_cast<std::uint8_t>(index & 7u);
-  if (shader) return;  // a vertex shader writes the final coordinates
+  s.texcoordIndex = static_cast<std::uint8_t>(shader ? stage : index & 7u);
+  if (shader) return;
   s.texGen = static_cast<std::uint8_t>((index >> 16) & 3u);
   const DWORD flags = ts[D3DTSS_TEXTURETRANSFORMFLAGS];
   s.transformCount = static_cast<std::uint8_t>(flags & 7u) <= 4 ? static_cast<std::uint8_t>(flags & 7u) : 0;
