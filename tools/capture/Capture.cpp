@@ -118,10 +118,14 @@ class Session {
   void OnShowStarts() {
     startupEnd_ = std::chrono::steady_clock::now();
     lastPresent_ = startupEnd_;
+    DWORD showEndMs = 0;
     for (const CTransition* t : g_demoManager.Transitions()) {
       const int layers = std::max<int>(1, int(t->renderers.size() + t->overlays.size()));
       result_.sections.push_back({t->name, t->startMs, t->endMs, layers});
+      showEndMs = std::max(showEndMs, t->endMs);
     }
+    const std::uint64_t first = schedule_.Frame(0), last = options_.rate.FrameShownAt(showEndMs);
+    if (!schedule_.Count() && last >= first) progress_.SetTotal(last - first + 1);
   }
 
   // Advances the virtual output to `samples` since the stream started,

@@ -1,8 +1,7 @@
 // Video files by the ffmpeg program: raw RGB frames on its standard input,
-// raw 16-bit stereo samples on descriptor 3, written without blocking so that
-// ffmpeg may read the two in any order.
+// raw 16-bit stereo samples on descriptor 3, each fed by its own writer so
+// that ffmpeg may read the two in any order.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "tools/capture/FrameSink.h"
+#include "tools/capture/PipeWriter.h"
 
 extern char** environ;
 
@@ -20,31 +20,20 @@ namespace capture {
 
 namespace {
 
-// One pipe to the child: the bytes not yet taken.
-struct Pipe {
-  int fd = -1;
-  std::vector<std::uint8_t> pending;
-  std::size_t offset = 0;
-  std::size_t Left() const { return pending.size() - offset; }
-  void Append(const void* data, std::size_t bytes) {
-    if (offset == pending.size() || offset > (std::size_t(1) << 20)) {
-      pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(offset));
-      offset = 0;
-    }
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    pending.insert(pending.end(), p, p + bytes);
-  }
-};
+// Frames queued for ffmpeg before the capture waits for it.
+constexpr std::size_t kQueuedFrames = 16;
 
+// Raw inputs need no probing; without these ffmpeg would wait for seconds
+// of samples before it reads the next frame.
 std::vector<std::string> FfmpegArguments(const std::string& file, OutputFormat format, Size size,
                                          const FrameRate& rate) {
   std::vector<std::string> a = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
                                 "-f", "rawvideo", "-pixel_format", "rgb24",
                                 "-video_size", std::to_string(size.width) + "x" + std::to_string(size.height),
                                 "-framerate", std::to_string(rate.numerator) + "/" + std::to_string(rate.denominator),
-                                "-thread_queue_size", "64", "-i", "pipe:0",
+                                "-thread_queue_size", "64", "-probesize", "32", "-analyzeduration", "0", "-i", "pipe:0",
                                 "-f", "s16le", "-ar", std::to_string(kSampleRate), "-ac", std::to_string(kChannels),
-                                "-thread_queue_size", "1024", "-i", "pipe:3", "-map", "0:v", "-map", "1:a"};
+                                "-thread_queue_size", "1024", "-probesize", "32", "-analyzeduration", "0", "-i", "pipe:3", "-map", "0:v", "-map", "1:a"};
   const std::vector<std::string> codecs =
       format == OutputFormat::Mkv
           ? std::vector<std::string>{"-c:v", "ffv1", "-level", "3", "-c:a", "pcm_s16le"}
@@ -63,24 +52,21 @@ class FfmpegSink final : public FrameSink {
 
   bool Write(std::uint64_t, const std::vector<std::uint8_t>& rgb, std::span<const std::int16_t> samples) override {
     if (child_ < 0 && !Start()) return false;
-    audio_.Append(samples.data(), samples.size_bytes());
-    video_.Append(rgb.data(), rgb.size());
-    // The frame must be taken before the next one is made; samples may wait.
-    return Pump(false);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples.data());
+    if (!audio_->Write(std::vector<std::uint8_t>(bytes, bytes + samples.size_bytes())) || !video_->Write(rgb))
+      return Fail("ffmpeg stopped reading (see its message above)");
+    return true;
   }
 
   bool Finish() override {
     if (child_ < 0) return error_.empty();
-    const bool written = Pump(true);
-    for (Pipe* p : {&video_, &audio_}) {
-      if (p->fd >= 0) close(p->fd);
-      p->fd = -1;
-    }
+    // Video first: ffmpeg may be waiting for frames before it takes samples.
+    const bool written = video_->Close() & audio_->Close();
     int status = 0;
     while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
     }
     child_ = -1;
-    if (!written) return false;
+    if (!written) return Fail("ffmpeg stopped reading (see its message above)");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("ffmpeg could not write " + file_);
     return true;
   }
@@ -119,41 +105,14 @@ class FfmpegSink final : public FrameSink {
     posix_spawnattr_destroy(&attributes);
     close(videoPipe[0]);
     close(audioPipe[0]);
-    video_.fd = videoPipe[1];
-    audio_.fd = audioPipe[1];
     if (spawned != 0) {
-      close(video_.fd);
-      close(audio_.fd);
-      video_.fd = audio_.fd = -1;
+      close(videoPipe[1]);
+      close(audioPipe[1]);
       return Fail(std::string("cannot start ffmpeg: ") + std::strerror(spawned));
     }
     child_ = pid;
-    for (const Pipe* p : {&video_, &audio_}) fcntl(p->fd, F_SETFL, fcntl(p->fd, F_GETFL) | O_NONBLOCK);
-    return true;
-  }
-
-  // Writes until the video is taken (and, with `all`, the samples too).
-  bool Pump(bool all) {
-    while (video_.Left() > 0 || (all && audio_.Left() > 0)) {
-      pollfd fds[2];
-      Pipe* pipes[2];
-      nfds_t n = 0;
-      for (Pipe* p : {&video_, &audio_}) {
-        if (p->fd < 0 || p->Left() == 0) continue;
-        fds[n] = {p->fd, POLLOUT, 0};
-        pipes[n++] = p;
-      }
-      if (n == 0) break;
-      if (poll(fds, n, 1000) < 0 && errno != EINTR) return Fail("lost the pipe to ffmpeg");
-      for (nfds_t i = 0; i < n; ++i) {
-        if (fds[i].revents & (POLLERR | POLLHUP)) return Fail("ffmpeg stopped reading (see its message above)");
-        if (!(fds[i].revents & POLLOUT)) continue;
-        Pipe& p = *pipes[i];
-        const ssize_t written = write(p.fd, p.pending.data() + p.offset, p.Left());
-        if (written > 0) p.offset += std::size_t(written);
-        else if (written < 0 && errno != EAGAIN && errno != EINTR) return Fail("ffmpeg stopped reading");
-      }
-    }
+    video_ = std::make_unique<PipeWriter>(videoPipe[1], kQueuedFrames);
+    audio_ = std::make_unique<PipeWriter>(audioPipe[1], 0);
     return true;
   }
 
@@ -162,7 +121,7 @@ class FfmpegSink final : public FrameSink {
   Size size_;
   FrameRate rate_;
   pid_t child_ = -1;
-  Pipe video_, audio_;
+  std::unique_ptr<PipeWriter> video_, audio_;
 };
 
 }  // namespace

@@ -11,6 +11,8 @@ namespace capture {
 class Progress {
  public:
   Progress(std::optional<std::uint64_t> total, bool quiet) : total_(total), quiet_(quiet) {}
+  // For a range without end, once the show's length is known.
+  void SetTotal(std::uint64_t total) { total_ = total; }
   void Update(std::uint64_t done, std::uint32_t timeMs);
   void Done();
 
