@@ -7,7 +7,9 @@ CColorRenderer::CColorRenderer(std::string rendererName, D3DCOLOR fillColor)
 
 bool CColorRenderer::render(IDirect3DSurface8* target, IDirect3DSurface8* depthStencil,
                             const D3DVIEWPORT8*) {
-  IDirect3DDevice8* device = PublishedServices().device;
+  const GlobalObject* services = PublishedServicesIfAny();
+  if (!services) return false;
+  IDirect3DDevice8* device = services->device;
   device->BeginScene();
   device->SetRenderTarget(target, depthStencil);
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, color, 1.0f, 0);

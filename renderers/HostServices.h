@@ -9,3 +9,6 @@
 // published" otherwise: timeline objects are built only after start-up has
 // published them, so this is a fault of the caller, not of the data.
 const GlobalObject& PublishedServices();
+
+// The same for per-frame operations, which never throw: null when incomplete.
+const GlobalObject* PublishedServicesIfAny();

@@ -69,14 +69,15 @@ DWORD CPictureOverlay::NextGrey(const float* spectrum) {
 }
 
 bool CPictureOverlay::render(IDirect3DSurface8*, IDirect3DSurface8*, DWORD, DWORD) {
-  const GlobalObject& services = PublishedServices();
-  IDirect3DDevice8* device = services.device;
+  const GlobalObject* services = PublishedServicesIfAny();
+  if (!services) return false;
+  IDirect3DDevice8* device = services->device;
   device->BeginScene();
   device->SetTransform(D3DTS_WORLD, &world);
   device->SetTransform(D3DTS_VIEW, &view);
   device->SetTransform(D3DTS_PROJECTION, &projection);
   states.textureFactor = NextGrey(g_spectrum) * 0x01010101u;  // grey with alpha g
-  services.stateManager->Apply(states);
+  services->stateManager->Apply(states);
   device->SetVertexShader(D3DFVF_XYZ | D3DFVF_TEX1);
   device->SetStreamSource(0, quadVertices->buffer, sizeof(ScreenQuadVertex));
   device->SetIndices(quadIndices->buffer, 0);

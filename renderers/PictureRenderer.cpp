@@ -40,10 +40,11 @@ CPictureRenderer::~CPictureRenderer() {
 }
 
 bool CPictureRenderer::render(IDirect3DSurface8*, IDirect3DSurface8*, const D3DVIEWPORT8*) {
-  const GlobalObject& services = PublishedServices();
-  IDirect3DDevice8* device = services.device;
+  const GlobalObject* services = PublishedServicesIfAny();
+  if (!services) return false;
+  IDirect3DDevice8* device = services->device;
   device->BeginScene();
-  services.stateManager->Apply(states);
+  services->stateManager->Apply(states);
   device->SetTransform(D3DTS_WORLD, &world);
   device->SetTransform(D3DTS_VIEW, &view);
   device->SetTransform(D3DTS_PROJECTION, &projection);

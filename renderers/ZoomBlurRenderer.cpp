@@ -106,8 +106,9 @@ bool CZoomBlurRenderer::update(DWORD timeMs) {
 
 bool CZoomBlurRenderer::render(IDirect3DSurface8* target, IDirect3DSurface8* depthStencil,
                                const D3DVIEWPORT8*) {
-  const GlobalObject& services = PublishedServices();
-  IDirect3DDevice8* device = services.device;
+  const GlobalObject* services = PublishedServicesIfAny();
+  if (!services) return false;
+  IDirect3DDevice8* device = services->device;
   device->BeginScene();
   SetTextureTarget(device, g_maskTexture, g_maskDepth);
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0);
@@ -121,7 +122,7 @@ bool CZoomBlurRenderer::render(IDirect3DSurface8* target, IDirect3DSurface8* dep
   device->SetStreamSource(1, texCoords, sizeof(TexCoord));
   device->SetVertexShader(vertexShader);
   device->SetIndices(quadIndices->buffer, 0);
-  services.stateManager->Apply(states);
+  services->stateManager->Apply(states);
   // Without its buffers the renderer draws nothing rather than whatever is bound.
   if (quadVertices->buffer && quadIndices->buffer && texCoords)
     device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(vertexCount), 0,

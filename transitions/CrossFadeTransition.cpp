@@ -102,8 +102,9 @@ bool CCrossFadeTransition::update(DWORD timeMs) {
 
 bool CCrossFadeTransition::render() {
   if (renderers.size() != 2) return false;
-  const GlobalObject& services = PublishedServices();
-  IDirect3DDevice8* device = services.device;
+  const GlobalObject* services = PublishedServicesIfAny();
+  if (!services) return false;
+  IDirect3DDevice8* device = services->device;
   IDirect3DSurface8* offScreen = nullptr;
   if (g_crossFadeTarget && SUCCEEDED(g_crossFadeTarget->GetSurfaceLevel(0, &offScreen)))
     offScreen->Release();  // the texture keeps its surface alive
@@ -127,7 +128,7 @@ bool CCrossFadeTransition::render() {
   device->BeginScene();
   device->SetRenderTarget(g_backBuffer, g_backDepth);
   renderState.textureFactor = CrossFadeOpacity(lastTimeMs, startMs, endMs) * 0x01010101u;
-  services.stateManager->Apply(renderState);
+  services->stateManager->Apply(renderState);
   device->SetVertexShader(vertexShader);
   device->SetIndices(quadIndices->buffer, 0);
   device->SetStreamSource(0, quad->buffer, sizeof(CrossFadeVertex));

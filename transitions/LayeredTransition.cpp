@@ -28,7 +28,9 @@ bool CLayeredTransition::update(DWORD timeMs) {
 }
 
 bool CLayeredTransition::render() {
-  IDirect3DDevice8* device = PublishedServices().device;
+  const GlobalObject* services = PublishedServicesIfAny();
+  if (!services) return false;
+  IDirect3DDevice8* device = services->device;
   ClearForRenderer(*this, 0, device);
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     if (!renderers[i]->render(g_backBuffer, g_backDepth, &g_screenViewport)) return false;

@@ -25,7 +25,9 @@ bool CSingleTransition::update(DWORD timeMs) {
 }
 
 bool CSingleTransition::render() {
-  ClearForRenderer(*this, 0, PublishedServices().device);
+  const GlobalObject* services = PublishedServicesIfAny();
+  if (!services) return false;
+  ClearForRenderer(*this, 0, services->device);
   if (renderers.size() != 1) return false;
   CRenderer* renderer = renderers.front();
   if (!renderer->render(g_backBuffer, g_backDepth, &g_screenViewport)) return false;

@@ -60,10 +60,11 @@ bool CTextLayer::update(DWORD timeMs) {
 }
 
 bool CTextLayer::render() {
-  const GlobalObject& services = PublishedServices();
-  IDirect3DDevice8* device = services.device;
+  const GlobalObject* services = PublishedServicesIfAny();
+  if (!services) return false;
+  IDirect3DDevice8* device = services->device;
   device->BeginScene();
-  services.stateManager->Apply(renderState);
+  services->stateManager->Apply(renderState);
   device->SetTransform(D3DTS_WORLD, &world);
   device->SetTransform(D3DTS_VIEW, &view);
   device->SetTransform(D3DTS_PROJECTION, &projection);
