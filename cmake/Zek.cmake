@@ -28,6 +28,9 @@ function(zek_test target)
   cmake_parse_arguments(ZT "" "" "LABELS;LIBS" ${ARGN})
   add_executable(${target} ${ZT_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main ${ZT_LIBS})
+  # Test code is compiled for speed of building: the code under test keeps
+  # the build's own optimisation in its libraries.
+  target_compile_options(${target} PRIVATE -O1 -g0)
   target_compile_definitions(${target} PRIVATE
     ZEK_SHARED_DIR="${ZEK_SHARED_DIR}" ZEK_STAGE_DIR="${ZEK_STAGE_DIR}"
     ZEK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
