@@ -22,7 +22,7 @@ std::uint32_t MatchLength(const std::uint8_t* a, const std::uint8_t* b, std::uin
 // Rough bits saved by a match against coding its bytes as literals; the
 // parse takes the candidate that saves most.
 int Score(std::uint32_t length, std::uint32_t distance, bool oldDistance) {
-  constexpr int kLiteralBits = 6;
+  constexpr int kLiteralBits = 7;
   const int cost = oldDistance ? 8 : (length == 2 ? 10 : 9 + std::bit_width(distance));
   return static_cast<int>(length) * kLiteralBits - cost;
 }
