@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "dialog_keyboard.h"
 #include "dialog_state.h"
@@ -144,8 +145,12 @@ INT_PTR RunModalDialog(HINSTANCE instance, const void* data, std::size_t size, H
     return -1;
   }
   DialogView view(*layout);
+  const std::string caption = layout->caption;
   Dialog* dialog = CreateDialogWindows(instance, std::move(*layout), view.BaseUnits(), owner, procedure, initParam);
-  if (!dialog) return -1;
+  if (!dialog) {
+    std::fprintf(stderr, "dialog: cannot open \"%s\": %s\n", caption.c_str(), SDL_GetError());
+    return -1;
+  }
   const HWND handle = dialog->handle;
   if (g_driver) {
     if (!dialog->ended) g_driver(handle);

@@ -155,6 +155,13 @@ float LabelExtent(const DialogView& view, ControlKind kind, const std::string& t
 bool DialogView::Run(Dialog& dialog) {
   SDL_Window* window = ZekWindowFromHandle(dialog.handle);
   if (!window) return false;
+  // Without a display SDL falls back to drivers that show nothing and take no
+  // input; a dialog there could never be answered.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+    SDL_SetError("no display to show it on");
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
