@@ -34,7 +34,7 @@ struct RarAudioChannel {
   void Adapt();
 };
 
-inline std::uint8_t RarAudioChannel::Predict(std::int32_t channelDelta) {
+[[gnu::always_inline]] inline std::uint8_t RarAudioChannel::Predict(std::int32_t channelDelta) {
   ++byteCount;
   d4 = d3;
   d3 = d2;
@@ -44,7 +44,7 @@ inline std::uint8_t RarAudioChannel::Predict(std::int32_t channelDelta) {
   return static_cast<std::uint8_t>((p >> 3) & 0xFF);
 }
 
-inline std::uint8_t RarAudioChannel::Finish(std::uint8_t predicted, std::uint8_t delta, std::int32_t& channelDelta) {
+[[gnu::always_inline]] inline std::uint8_t RarAudioChannel::Finish(std::uint8_t predicted, std::uint8_t delta, std::int32_t& channelDelta) {
   const auto out = static_cast<std::uint8_t>(predicted - delta);
   const std::int32_t i = static_cast<std::int8_t>(delta) * 8;
   auto add = [this](int n, std::int32_t v) { dif[n] += static_cast<std::uint32_t>(v < 0 ? -v : v); };
