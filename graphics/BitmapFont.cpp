@@ -134,7 +134,11 @@ HRESULT CBitmapFont::DrawFormatted(float x, float y, D3DCOLOR color, DWORD drawF
   char text[kFormatBufferSize];
   va_list values;
   va_start(values, format);
-  const int written = std::vsnprintf(text, sizeof text, format ? format : "", values);
+  if (format == nullptr) {
+    va_end(values);
+    return E_FAIL;
+  }
+  const int written = std::vsnprintf(text, sizeof text, format, values);
   va_end(values);
   if (written < 0) return E_FAIL;
   return DrawString(x, y, color, text, drawFlags);

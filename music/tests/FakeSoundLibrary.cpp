@@ -2,6 +2,7 @@
 // functions for every caller linked into it.
 #include "FakeSoundLibrary.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 namespace fake_sound {
@@ -13,9 +14,12 @@ float spectrum[512];
 namespace {
 char streamObject, unitObject;
 
-void Record(const char* format, auto... args) {
+__attribute__((format(printf, 1, 2))) void Record(const char* format, ...) {
   char text[256];
-  std::snprintf(text, sizeof text, format, args...);
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
   calls.emplace_back(text);
 }
 }  // namespace

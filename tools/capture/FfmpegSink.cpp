@@ -61,7 +61,9 @@ class FfmpegSink final : public FrameSink {
   bool Finish() override {
     if (child_ < 0) return error_.empty();
     // Video first: ffmpeg may be waiting for frames before it takes samples.
-    const bool written = video_->Close() & audio_->Close();
+    const bool videoWritten = video_->Close();
+    const bool audioWritten = audio_->Close();  // closed even when the video failed
+    const bool written = videoWritten && audioWritten;
     int status = 0;
     while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
     }
