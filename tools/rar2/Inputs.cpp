@@ -58,11 +58,17 @@ bool AddFile(const fs::path& path, const std::string& name, std::vector<ArchiveI
 
 }  // namespace
 
-bool CollectInputs(const std::vector<std::string>& paths, std::vector<ArchiveInput>& inputs, std::string& error) {
+bool CollectInputs(const std::vector<std::string>& paths, std::vector<ArchiveInput>& inputs, std::string& error,
+                   const std::string& skip) {
+  auto skipped = [&](const fs::path& file) {
+    std::error_code ec;
+    return !skip.empty() && fs::equivalent(file, skip, ec);
+  };
   for (const std::string& arg : paths) {
     const fs::path root(arg);
     std::error_code ec;
     if (fs::is_regular_file(root, ec)) {
+      if (skipped(root)) continue;
       if (!AddFile(root, root.filename().string(), inputs, error)) return false;
       continue;
     }
@@ -72,7 +78,7 @@ bool CollectInputs(const std::vector<std::string>& paths, std::vector<ArchiveInp
     }
     std::vector<fs::path> files;
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-      if (it->is_regular_file()) files.push_back(it->path());
+      if (it->is_regular_file() && !skipped(it->path())) files.push_back(it->path());
     if (ec) {
       error = arg + ": " + ec.message();
       return false;

@@ -11,9 +11,11 @@ namespace rar {
 // A directory contributes every regular file below it, named by its path
 // relative to that directory; a file is named by its file name. Names use
 // `\` and come sorted per directory argument. Times are the files' own, or
-// SOURCE_DATE_EPOCH when that is set (for reproducible archives). On failure
-// returns false with a message in `error`.
-bool CollectInputs(const std::vector<std::string>& paths, std::vector<ArchiveInput>& inputs, std::string& error);
+// SOURCE_DATE_EPOCH when that is set (for reproducible archives). The file
+// `skip` (the archive being written, from an earlier run) is left out. On
+// failure returns false with a message in `error`.
+bool CollectInputs(const std::vector<std::string>& paths, std::vector<ArchiveInput>& inputs, std::string& error,
+                   const std::string& skip = {});
 
 // An empty string when no two names would be taken for one another by the
 // reader's lookup (case folded, `\`, `/` and `_` alike); else a message.

@@ -62,7 +62,8 @@ int Pack(const std::vector<std::string>& args) {
   const std::string archive = args[i];
   std::vector<rar::ArchiveInput> inputs;
   std::string error;
-  if (!rar::CollectInputs({args.begin() + static_cast<long>(i) + 1, args.end()}, inputs, error)) return Fail(error);
+  if (!rar::CollectInputs({args.begin() + static_cast<long>(i) + 1, args.end()}, inputs, error, archive))
+    return Fail(error);
   if (const std::string clash = rar::CheckDistinctNames(inputs); !clash.empty()) return Fail(clash);
 
   std::vector<rar::PackedEntry> report;

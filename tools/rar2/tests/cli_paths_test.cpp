@@ -59,6 +59,9 @@ TEST(Inputs, DirectoriesGiveSortedBackslashNames) {
   inputs.pop_back();
   EXPECT_TRUE(rar::CheckDistinctNames(inputs).empty());
   EXPECT_FALSE(rar::CollectInputs({(root / "missing").string()}, inputs, error));
+  inputs.clear();  // the archive being written is never packed into itself
+  ASSERT_TRUE(rar::CollectInputs({root.string()}, inputs, error, (root / "gfx" / "a.jpg").string()));
+  EXPECT_EQ(inputs.size(), 3u);
   fs::remove_all(root);
 }
 
