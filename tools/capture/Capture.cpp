@@ -10,11 +10,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "host/DemoManager.h"
 #include "host/MainLoop.h"
 #include "host/SettingsDialog.h"
 #include "host/Transition.h"
+#include "tools/capture/PassCounter.h"
 #include "tools/capture/Progress.h"
 #include "tools/capture/StartupTimer.h"
 
@@ -69,7 +71,7 @@ class Session {
     const auto now = std::chrono::steady_clock::now();
     const std::uint64_t frame = schedule_.Frame(presented_);
     const std::uint32_t timeMs = options_.rate.FrameTimeMs(frame);
-    if (options_.bench) result_.timings.push_back({timeMs, std::chrono::duration<double>(now - lastPresent_).count()});
+    if (options_.bench) CountFrame(timeMs, std::chrono::duration<double>(now - lastPresent_).count());
     lastPresent_ = now;
     TakeSamples(frame);
     EmitPending();
@@ -120,12 +122,20 @@ class Session {
     lastPresent_ = startupEnd_;
     DWORD showEndMs = 0;
     for (const CTransition* t : g_demoManager.Transitions()) {
-      const int layers = std::max<int>(1, int(t->renderers.size() + t->overlays.size()));
-      result_.sections.push_back({t->name, t->startMs, t->endMs, layers});
+      result_.sections.push_back({t->name, t->startMs, t->endMs});
       showEndMs = std::max(showEndMs, t->endMs);
     }
     const std::uint64_t first = schedule_.Frame(0), last = options_.rate.FrameShownAt(showEndMs);
     if (!schedule_.Count() && last >= first) progress_.SetTotal(last - first + 1);
+    if (options_.bench) passCounter_.emplace(result_.renderSize);
+  }
+
+  // The bench's record of a frame; its pass count arrives a few frames later.
+  void CountFrame(std::uint32_t timeMs, double seconds) {
+    result_.timings.push_back({timeMs, seconds, -1.0});
+    if (!passCounter_) return;
+    if (const auto counted = passCounter_->Present(); counted && counted->frame < result_.timings.size())
+      result_.timings[counted->frame].passes = counted->passes;
   }
 
   // Advances the virtual output to `samples` since the stream started,
@@ -173,6 +183,7 @@ class Session {
   FrameScaler scaler_;
   Progress progress_;
   CaptureResult result_;
+  std::optional<PassCounter> passCounter_;
 
   bool started_ = false;
   bool stoppedByUs_ = false;

@@ -25,12 +25,12 @@ namespace capture {
 struct Section {
   std::string name;
   std::uint32_t startMs, endMs;
-  int layers;  // renderers and overlays it draws, at least one
 };
 
 struct FrameTiming {
   std::uint32_t timeMs;
   double seconds;  // from the previous frame's present to this one's
+  double passes;   // full-screen passes it drew; negative when not counted
 };
 
 // Start-up phases, in seconds.

@@ -1,4 +1,4 @@
-// Time spent in the start-up's archive opening, picture loading and part
+// Time spent in the start-up's archive reading, picture loading and part
 // loading, measured by link-time wrappers around those host functions (the
 // program is linked with --wrap for them), so the host needs no change.
 #pragma once
@@ -7,7 +7,9 @@
 
 namespace capture {
 
-// Sums of the wrapped calls' durations since the program started.
+// Seconds in each phase since the program started. Phases nest (pictures
+// are read from the archive, parts load pictures); each phase counts only
+// its own time, so the three and the rest add up to the whole start-up.
 StartupTimes MeasuredStartupPhases();
 
 }  // namespace capture
