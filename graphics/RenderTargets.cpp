@@ -1,5 +1,6 @@
 #include "graphics/RenderTargets.h"
 
+#include "host/Errors.h"
 #include "host/PublishedDevice.h"
 
 D3DVIEWPORT8 g_screenViewport{};
@@ -26,6 +27,13 @@ bool Borrow(Getter get, IDirect3DSurface8*& surface) {
   return true;
 }
 
+// Logs what could not be made, so that start-up's report names it.
+bool Failed(const char* what, UINT width = 0, UINT height = 0) {
+  if (width != 0) LogError("unable to create %s of %ux%u", what, width, height);
+  else LogError("unable to get %s", what);
+  return false;
+}
+
 }  // namespace
 
 UINT CoveringPowerOfTwo(UINT extent) {
@@ -36,26 +44,28 @@ UINT CoveringPowerOfTwo(UINT extent) {
 
 bool CreateRenderTargets() {
   IDirect3DDevice8* device = PublishedDevice();
-  if (!device) return false;
-  if (FAILED(device->GetViewport(&g_screenViewport))) return false;
+  if (!device) return Failed("the device for the render targets");
+  if (FAILED(device->GetViewport(&g_screenViewport))) return Failed("the screen viewport");
   if (!Borrow([device](IDirect3DSurface8** s) { return device->GetRenderTarget(s); }, g_backBuffer))
-    return false;
+    return Failed("the back buffer");
   const UINT width = CoveringPowerOfTwo(g_screenViewport.Width);
   const UINT height = CoveringPowerOfTwo(g_screenViewport.Height);
   if (FAILED(device->CreateTexture(kMaskTargetSize, kMaskTargetSize, 1, D3DUSAGE_RENDERTARGET,
                                    D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &g_maskTexture)))
-    return false;
+    return Failed("the zoom-blur target", kMaskTargetSize, kMaskTargetSize);
   if (FAILED(device->CreateDepthStencilSurface(kMaskTargetSize, kMaskTargetSize, D3DFMT_D24S8,
                                                D3DMULTISAMPLE_NONE, &g_maskDepth)))
-    return false;
+    return Failed("the zoom-blur depth surface", kMaskTargetSize, kMaskTargetSize);
   if (FAILED(device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
                                    D3DPOOL_DEFAULT, &g_crossFadeTarget)))
-    return false;
+    return Failed("the cross-fade target", width, height);
   if (!Borrow([device](IDirect3DSurface8** s) { return device->GetDepthStencilSurface(s); },
               g_backDepth))
-    return false;
-  return SUCCEEDED(device->CreateDepthStencilSurface(width, height, D3DFMT_D24S8,
-                                                     D3DMULTISAMPLE_NONE, &g_crossFadeDepth));
+    return Failed("the back buffer's depth surface");
+  if (FAILED(device->CreateDepthStencilSurface(width, height, D3DFMT_D24S8, D3DMULTISAMPLE_NONE,
+                                               &g_crossFadeDepth)))
+    return Failed("the cross-fade depth surface", width, height);
+  return true;
 }
 
 void ReleaseMaskTarget() {

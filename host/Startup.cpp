@@ -44,10 +44,7 @@ Resolution ResolutionFor(int width) {
 // True when the show can start; false after logging why not.
 bool BuildShow() {
   try {
-    if (!CreateRenderTargets()) {
-      LogErrorMessage("unable to create the shared render targets");
-      return false;
-    }
+    if (!CreateRenderTargets()) return false;  // it has logged what it could not create
     if (!g_windowed) ShowCursor(FALSE);
     ShowLoadingScreen();
     RegisterSceneFiles(*g_globalObject->registry);

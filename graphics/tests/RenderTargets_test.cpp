@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include "graphics/tests/GlDevice.h"
+#include "host/Errors.h"
+#include "sdk/tests/RecordingDevice.h"
 #include "sdk/GlobalObject.h"
 
 namespace {
@@ -95,7 +97,46 @@ TEST(CreateRenderTargets, FitsTheCrossFadeTargetToTheScreen) {
 }
 
 TEST(CreateRenderTargets, FailsWithoutAPublishedDevice) {
+  g_errors.clear();
   EXPECT_FALSE(CreateRenderTargets());
+  EXPECT_EQ(g_errors, std::vector<std::string>{"unable to get the device for the render targets"});
+  g_errors.clear();
+}
+
+// The real device, refusing one size of render-target texture.
+class RefusingDevice : public RecordingDevice {
+ public:
+  RefusingDevice(IDirect3DDevice8* inner, UINT refusedWidth) : RecordingDevice(inner), refused_(refusedWidth) {}
+  HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                        IDirect3DTexture8** texture) override {
+    if (width == refused_) return D3DERR_OUTOFVIDEOMEMORY;
+    return RecordingDevice::CreateTexture(width, height, levels, usage, format, pool, texture);
+  }
+
+ private:
+  UINT refused_;
+};
+
+TEST(CreateRenderTargets, NamesTheTargetItCouldNotCreate) {
+  const struct {
+    UINT refusedWidth;
+    const char* message;
+  } cases[] = {
+      {512, "unable to create the zoom-blur target of 512x512"},
+      {1024, "unable to create the cross-fade target of 1024x512"},
+  };
+  for (const auto& c : cases) {
+    GlDevice gl(640, 480);
+    REQUIRE_DEVICE(gl);
+    RefusingDevice refusing(gl.device, c.refusedWidth);
+    const PublishedBlock block(&refusing);
+    g_errors.clear();
+    EXPECT_FALSE(CreateRenderTargets());
+    EXPECT_EQ(g_errors, std::vector<std::string>{c.message});
+    g_errors.clear();
+    ReleaseMaskTarget();
+    ReleaseCrossFadeTarget();
+  }
 }
 
 }  // namespace
