@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -100,55 +101,77 @@ constexpr std::array<int, 3> kBlob1 = {0x20, 0x60, 0xA0};
 constexpr int kAt4500 = 270, kAt23000 = 1380, kAt90000 = 5400, kAt91000 = 5460, kAt107000 = 6420, kAt108000 = 6480;
 constexpr const char* kShowMoments = "--at 4500,23000,90000,91000,107000,108000";
 
-// The alpha of the intro's text picture: 32-bit TGA, rows top first.
-struct Alpha {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> a;
-  int At(int x, int y) const { return x < 0 || x >= width ? 0 : a[std::size_t(y) * width + x]; }
+// A stage like the static one whose archive holds intro_text1 as one opaque
+// colour of its own size, so that the picture's place in a frame is exact.
+constexpr std::array<int, 3> kSolidText = {0x10, 0xF0, 0x60};
+
+void WriteSolidTga(const fs::path& path, int width, int height, std::array<int, 3> rgb) {
+  std::vector<std::uint8_t> tga(18, 0);
+  tga[2] = 2;  // uncompressed true colour
+  tga[12] = std::uint8_t(width), tga[13] = std::uint8_t(width >> 8);
+  tga[14] = std::uint8_t(height), tga[15] = std::uint8_t(height >> 8);
+  tga[16] = 32;
+  tga[17] = 0x28;  // rows top first, 8 alpha bits
+  for (int i = 0; i < width * height; ++i)
+    tga.insert(tga.end(), {std::uint8_t(rgb[2]), std::uint8_t(rgb[1]), std::uint8_t(rgb[0]), 0xFF});
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
+}
+
+struct TextStage {
+  fs::path dir;
+  int width = 0, height = 0;  // of the picture
 };
 
-Alpha ReadTgaAlpha(const fs::path& path) {
-  const std::vector<std::uint8_t> f = ReadBytes(path);
-  Alpha alpha;
-  if (f.size() < 18) return alpha;
-  alpha.width = f[12] | f[13] << 8;
-  alpha.height = f[14] | f[15] << 8;
-  for (std::size_t i = 18 + 3; i < f.size(); i += 4) alpha.a.push_back(f[i]);
-  return alpha;
+const TextStage& SolidTextStage() {
+  static const TextStage stage = [] {
+    TextStage s{Scratch("solid_text_stage")};
+    const fs::path data = s.dir / "data";
+    fs::create_directories(s.dir);
+    fs::copy(ZEK_CONTENT_DATA, data, fs::copy_options::recursive);
+    const fs::path picture = data / "gfx" / "intro_text1.tga";
+    const std::vector<std::uint8_t> header = ReadBytes(picture);
+    if (header.size() < 18) return s;
+    s.width = header[12] | header[13] << 8;
+    s.height = header[14] | header[15] << 8;
+    WriteSolidTga(picture, s.width, s.height, kSolidText);
+    const std::string pack = "'" RAR2_PROGRAM "' pack -m1 '" + (s.dir / "zek_as.dat").string() + "' '" +
+                             data.string() + "' >/dev/null";
+    if (std::system(pack.c_str()) != 0) s.width = 0;
+    fs::remove_all(data);
+    fs::create_directory_symlink(fs::path(CAPTURE_STATIC_STAGE) / "dll", s.dir / "dll");
+    return s;
+  }();
+  return stage;
+}
+
+// The bounding box of the pixels of `colour`: left, top, right, bottom (exclusive).
+std::array<int, 4> BoxOf(const Picture& p, std::array<int, 3> colour) {
+  std::array<int, 4> box = {p.width, p.height, 0, 0};
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.At(x, y) == colour) box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x + 1), std::max(box[3], y + 1)};
+  return box;
 }
 
 class ShowAtSize : public testing::TestWithParam<std::array<int, 2>> {};
 
 TEST_P(ShowAtSize, FramesOfTheStaticPartsMatchTheTimeline) {
   const auto [width, height] = GetParam();
+  const TextStage& text = SolidTextStage();
+  ASSERT_GT(text.width, 0) << "no test archive in " << text.dir;
   const fs::path out = Scratch("show" + std::to_string(width));
-  const CaptureRun run = Capture(CAPTURE_STATIC_STAGE, std::string("--music off --size ") + std::to_string(width) + "x" +
+  const CaptureRun run = Capture(text.dir.string(), std::string("--music off --size ") + std::to_string(width) + "x" +
                                                     std::to_string(height) + " " + kShowMoments + " --out " +
                                                     out.string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const double scale = width / 640.0;
 
-  // 4500 ms: intro_text1 (opacity 1) has its left edge at virtual x 120, over
-  // its half-transparent echo at x -20. Find a row where the text starts with
-  // a solid stroke and the echo is clear around it, then look left and right
-  // of the edge.
-  const Alpha text = ReadTgaAlpha(fs::path(ZEK_CONTENT_DATA) / "gfx" / "intro_text1.tga");
-  const Alpha echo = ReadTgaAlpha(fs::path(ZEK_CONTENT_DATA) / "gfx" / "intro_text1b.tga");
-  ASSERT_GT(text.width, 0);
-  int edgeRow = -1, edgeColumn = 0;
-  for (int y = 0; y < text.height && edgeRow < 0; ++y) {
-    int x = 0;
-    while (x < text.width && text.At(x, y) < 200) ++x;
-    bool clear = x < text.width && text.At(x + 1, y) >= 200 && text.At(x - 3, y) < 20;
-    for (int e = x + 140 - 6; e <= x + 140 + 2 && clear; ++e) clear = echo.At(e, y) < 5;
-    if (clear) edgeRow = y, edgeColumn = x;
-  }
-  ASSERT_GE(edgeRow, 0) << "no clear edge in the intro picture";
+  // 4500 ms: intro_text1 (opacity 1, drawn over its echo) has its top left
+  // corner at virtual 120,400 and its own size in virtual pixels. A pixel is
+  // covered when its centre, at whole coordinates, lies inside the quad.
   const Picture first = ReadPng(FrameFile(out, kAt4500));
-  const int y = int((400 + edgeRow + 0.5) * scale);
-  const std::array<int, 3> inside = first.At(int((120 + edgeColumn + 1.0) * scale), y);
-  EXPECT_GT(std::abs(inside[0] - kIntro[0]) + std::abs(inside[1] - kIntro[1]) + std::abs(inside[2] - kIntro[2]), 90)
-      << "the text's first stroke at 4500 ms";
+  const auto at = [&](int virtualPixels) { return (virtualPixels * width + 639) / 640; };
+  const std::array<int, 4> want = {at(120), at(400), at(120 + text.width), at(400 + text.height)};
+  EXPECT_EQ(BoxOf(first, kSolidText), want) << "intro_text1 at 4500 ms: left, top, right, bottom";
 
   // 23000 ms: the cross-fade from the intro to blob1 at opacity 127.
   const Picture fade = ReadPng(FrameFile(out, kAt23000));
