@@ -94,6 +94,22 @@ TEST_F(Fixtures, MethodsAndSizesAreListedAsStored) {
   }
 }
 
+// The rule the archive tool follows: HEAD_CRC is the low 16 bits of the
+// CRC-32 from HEAD_TYPE on, over the main header's 13 bytes and over a file
+// header up to the end of its name.
+TEST_F(Fixtures, HeaderCrcsCoverTheHeaderFromItsTypeOn) {
+  for (const char* name : {"rar20-methods-m0-m5-mm-7files.rar", "rar20-audio-wav-m5.rar", "rar206-encrypted-m3.rar",
+                           "rar2-unix-owner-recovery-m3.rar"}) {
+    SCOPED_TRACE(name);
+    const std::vector<BYTE> a = ReadWholeFile(kFixtures / name);
+    const BYTE* main = a.data() + 7;
+    EXPECT_EQ(main[0] | main[1] << 8, rar::Crc32(main + 2, 11) & 0xFFFF);
+    const BYTE* file = main + 13;
+    const unsigned nameSize = file[26] | file[27] << 8;
+    EXPECT_EQ(file[0] | file[1] << 8, rar::Crc32(file + 2, 30 + nameSize) & 0xFFFF);
+  }
+}
+
 TEST_F(Fixtures, EncryptedEntryFailsCleanlyWithAndWithoutPassword) {
   CRarReader reader;
   reader.SetMemoryFunctions(std::malloc, std::free);
