@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 
@@ -37,9 +39,9 @@ class RarBitInput {
   }
 
   std::uint32_t Peek16() const {
-    const std::uint8_t* p = buf_.data() + readPos_;
-    const std::uint32_t v = static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-                            static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+    std::uint32_t v;
+    std::memcpy(&v, buf_.data() + readPos_, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
     return (v << bitPos_) >> 16;
   }
   void Consume(unsigned bits) {
