@@ -3,7 +3,7 @@
 # as a user would: the settings dialog, the show, message boxes, exit codes.
 #   e2e_test.sh STAGE_DIR RAR2_TOOL
 set -u
-stage=$1
+stage=$(cd "$1" && pwd)
 rar2=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../../scripts/xvfb.sh"
@@ -158,10 +158,7 @@ scenario_missing_part_library() {
 
 scenario_archive_without_loading_picture() {
   make_dir noloading
-  rm "$dir/zek_as.dat"
-  "$rar2" extract "$stage/zek_as.dat" "$dir/unpacked" >/dev/null || { fail no_loading_picture "cannot extract"; return; }
-  rm "$dir/unpacked/gfx/loading.jpg"
-  "$rar2" pack "$dir/zek_as.dat" "$dir/unpacked" >/dev/null || { fail no_loading_picture "cannot pack"; return; }
+  archive_without gfx/loading.jpg || { fail no_loading_picture "cannot repack"; return; }
   start
   dialog >/dev/null || { fail no_loading_picture "no dialog"; return; }
   dialog_size=$(geometry_of "$(dialog)")
@@ -175,6 +172,27 @@ scenario_archive_without_loading_picture() {
   wait_exit 15
   [ "$code" = 0 ] && [ ! -e "$dir/debug.log" ] && pass archive_without_loading_picture ||
     fail no_loading_picture "exit $code"
+}
+
+# Packs the staged archive again without the entry $1 (a path below the archive's root).
+archive_without() {
+  rm "$dir/zek_as.dat"
+  "$rar2" extract "$stage/zek_as.dat" "$dir/unpacked" >/dev/null || return 1
+  rm "$dir/unpacked/$1" || return 1
+  "$rar2" pack "$dir/zek_as.dat" "$dir/unpacked" >/dev/null
+}
+
+scenario_missing_shader() {
+  make_dir noshader
+  archive_without shaders/ScreenSpaceTexture.vso || { fail missing_shader "cannot repack"; return; }
+  start
+  dialog >/dev/null || { fail missing_shader "no dialog"; return; }
+  key Tab Tab space Tab space Return
+  dismiss_box errors || { fail missing_shader "no errors box"; return; }
+  wait_exit 15
+  [ "$code" = 0 ] || { fail missing_shader "exit $code"; return; }
+  grep -qF 'unable to create vertex shader..' "$dir/debug.log" || { fail missing_shader "debug.log: $(cat "$dir/debug.log" 2>/dev/null)"; return; }
+  pass missing_shader_is_reported
 }
 
 scenario_missing_music() {
@@ -195,6 +213,7 @@ scenario_cancel
 scenario_full_screen_1024
 scenario_missing_part_library
 scenario_archive_without_loading_picture
+scenario_missing_shader
 scenario_missing_music
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
