@@ -3,9 +3,11 @@
 // and the packed size over the gzip -9 size.
 //
 //   archive_bench [--benchmark_filter=...]   (corpus: generated samples, the
-//   shared fixtures' expected files, and ZEK_BENCH_FILES=path:path...)
+//   shared fixtures' expected files, the program's sources as one text, and
+//   ZEK_BENCH_FILES=path:path...)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -135,8 +137,21 @@ int main(int argc, char** argv) {
   const std::filesystem::path shared = std::filesystem::path(ZEK_SHARED_DIR) / "fixtures" / "rar2" / "expected";
   for (const char* f : {"BoatModernEnglish.wav", "etalon-16384.bin"})
     if (std::filesystem::exists(shared / f)) Register(f, ReadFile(shared / f));
-  const std::filesystem::path spec = std::filesystem::path(ZEK_SHARED_DIR) / "spec.md";
-  if (std::filesystem::exists(spec)) Register("spec.md", ReadFile(spec));
+  // Real text: this program's own sources, one after another.
+  Bytes sources;
+  for (const char* dir : {"archive", "tools/rar2", "host", "graphics"}) {
+    const std::filesystem::path root = std::filesystem::path(ZEK_SOURCE_DIR) / dir;
+    if (!std::filesystem::is_directory(root)) continue;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(root))
+      if (e.is_regular_file()) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+      const Bytes b = ReadFile(f);
+      sources.insert(sources.end(), b.begin(), b.end());
+    }
+  }
+  Register("sources", std::move(sources));
   if (const char* extra = std::getenv("ZEK_BENCH_FILES")) {
     std::string list = extra;
     for (std::size_t b = 0, e; b < list.size(); b = e + 1) {
