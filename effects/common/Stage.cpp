@@ -55,6 +55,20 @@ D3DMATERIAL8 Material(const D3DCOLORVALUE& diffuse, const D3DCOLORVALUE& ambient
   return material;
 }
 
+std::vector<D3DLIGHT8> SceneLights(const SceneFile& scene, const D3DCOLORVALUE& specular) {
+  std::vector<D3DLIGHT8> lights;
+  for (const SceneSection* light : scene.Sections("light"))
+    lights.push_back(DirectionalLight(light->Vector("direction"), light->Color("diffuse"),
+                                      light->Color("specular", specular)));
+  if (lights.empty() || lights.size() > 4) throw SceneError("one to four [light] sections expected");
+  return lights;
+}
+
+void UseVertexColourMaterial(IDirect3DDevice8* device, const D3DMATERIAL8& material) {
+  device->SetMaterial(&material);
+  device->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+}
+
 void SetLights(IDirect3DDevice8* device, const D3DLIGHT8* lights, int count, int maxLights) {
   for (int i = 0; i < maxLights; ++i) {
     if (i < count) device->SetLight(static_cast<DWORD>(i), &lights[i]);

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <d3dx8.h>
 
 #include "effects/common/ComPtr.h"
+#include "effects/common/SceneFile.h"
 #include "sdk/RenderStateSet.h"
 
 namespace effects {
@@ -21,6 +23,12 @@ D3DLIGHT8 PointLight(const D3DXVECTOR3& position, const D3DCOLORVALUE& diffuse, 
                      float linearAttenuation);
 D3DMATERIAL8 Material(const D3DCOLORVALUE& diffuse, const D3DCOLORVALUE& ambient,
                       const D3DCOLORVALUE& specular, float power, const D3DCOLORVALUE& emissive);
+// The scene's one to four [light] sections as directional lights (keys
+// direction, diffuse and an optional specular); throws SceneError otherwise.
+std::vector<D3DLIGHT8> SceneLights(const SceneFile& scene, const D3DCOLORVALUE& specular);
+// Lit drawing with the vertex colour as diffuse material.
+void UseVertexColourMaterial(IDirect3DDevice8* device, const D3DMATERIAL8& material);
+
 // Sets lights 0..count-1 and enables exactly those of the first `maxLights`.
 void SetLights(IDirect3DDevice8* device, const D3DLIGHT8* lights, int count, int maxLights = 4);
 

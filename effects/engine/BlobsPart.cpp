@@ -43,12 +43,7 @@ class BlobsPart final : public EffectPart {
     height_ = camera.Number("height");
     fov_ = camera.Number("fov");
     spin_ = camera.Number("spin");
-    lights_.clear();
-    for (const SceneSection* light : scene->Sections("light")) {
-      lights_.push_back(DirectionalLight(light->Vector("direction"), light->Color("diffuse"),
-                                         light->Color("specular", {1, 1, 1, 1})));
-    }
-    if (lights_.empty() || lights_.size() > 4) throw SceneError("one to four [light] sections expected");
+    lights_ = SceneLights(*scene, {1, 1, 1, 1});
 
     for (int i = 0; i < count_; ++i) {
       const float f = static_cast<float>(i) / static_cast<float>(count_);
@@ -109,8 +104,7 @@ class BlobsPart final : public EffectPart {
     SetCamera(d, eye, {0, 0, 0}, {0, 1, 0}, fov_, ViewportAspect(), 0.5f, 100.0f);
     SetLights(d, lights_.data(), static_cast<int>(lights_.size()));
     const D3DMATERIAL8 gloss = Material({1, 1, 1, 1}, {0.25f, 0.25f, 0.3f, 1}, {1, 1, 1, 1}, 40.0f, {0, 0, 0, 1});
-    d->SetMaterial(&gloss);
-    d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+    UseVertexColourMaterial(d, gloss);
 
     RenderStateSet lit = LitStates(nullptr);
     lit.ambient = 0xFF303040u;

@@ -28,10 +28,7 @@ class ClothPart final : public EffectPart {
     const D3DCOLORVALUE warp = look.Color("warp"), weft = look.Color("weft"), motif = look.Color("motif");
     backTop_ = ColorFromValue(look.Color("background_top"));
     backBottom_ = ColorFromValue(look.Color("background_bottom"));
-    lights_.clear();
-    for (const SceneSection* light : scene->Sections("light"))
-      lights_.push_back(DirectionalLight(light->Vector("direction"), light->Color("diffuse"), {0.4f, 0.4f, 0.4f, 1}));
-    if (lights_.empty() || lights_.size() > 4) throw SceneError("one to four [light] sections expected");
+    lights_ = SceneLights(*scene, {0.4f, 0.4f, 0.4f, 1});
 
     fabric_ = ProceduralTexture(device(), 256, [=](float u, float v) {
       const float threadU = 0.5f + 0.5f * std::sin(u * 2.0f * D3DX_PI * 64.0f);
@@ -95,8 +92,7 @@ class ClothPart final : public EffectPart {
     SetWorld(d, turn);
     SetLights(d, lights_.data(), static_cast<int>(lights_.size()));
     const D3DMATERIAL8 cloth = Material({1, 1, 1, 1}, {0.3f, 0.28f, 0.3f, 1}, {0.25f, 0.25f, 0.25f, 1}, 10.0f, {0, 0, 0, 1});
-    d->SetMaterial(&cloth);
-    d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+    UseVertexColourMaterial(d, cloth);
     RenderStateSet lit = LitStates(fabric_.get());
     lit.ambient = 0xFF302830u;
     states().Apply(lit);

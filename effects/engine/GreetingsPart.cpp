@@ -38,10 +38,7 @@ class GreetingsPart final : public EffectPart {
     const SceneSection& camera = scene->Section("camera");
     distance_ = camera.Number("distance");
     fov_ = camera.Number("fov");
-    lights_.clear();
-    for (const SceneSection* light : scene->Sections("light"))
-      lights_.push_back(DirectionalLight(light->Vector("direction"), light->Color("diffuse"), {1, 1, 1, 1}));
-    if (lights_.empty() || lights_.size() > 4) throw SceneError("one to four [light] sections expected");
+    lights_ = SceneLights(*scene, {1, 1, 1, 1});
 
     for (const std::string& name : names_)
       for (char c : name)
@@ -112,8 +109,7 @@ class GreetingsPart final : public EffectPart {
               {0, 0.2f, 0}, {0, 1, 0}, fov_, ViewportAspect(), 0.5f, 120.0f);
     SetLights(d, lights_.data(), static_cast<int>(lights_.size()));
     const D3DMATERIAL8 metal = Material({1, 1, 1, 1}, {0.2f, 0.2f, 0.25f, 1}, {1, 1, 1, 1}, 30.0f, {0, 0, 0, 1});
-    d->SetMaterial(&metal);
-    d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+    UseVertexColourMaterial(d, metal);
     RenderStateSet lit = LitStates(nullptr);
     lit.ambient = 0xFF282830u;
     RenderStateSet shine = EnvironmentStates(environment_.get());

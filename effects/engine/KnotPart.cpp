@@ -29,10 +29,7 @@ class KnotPart final : public EffectPart {
     const SceneSection& look = scene->Section("look");
     const D3DCOLORVALUE inner = look.Color("color_a"), outer = look.Color("color_b");
     shine_ = look.Number("reflection");
-    lights_.clear();
-    for (const SceneSection* light : scene->Sections("light"))
-      lights_.push_back(DirectionalLight(light->Vector("direction"), light->Color("diffuse"), {1, 1, 1, 1}));
-    if (lights_.empty() || lights_.size() > 4) throw SceneError("one to four [light] sections expected");
+    lights_ = SceneLights(*scene, {1, 1, 1, 1});
 
     std::vector<D3DXVECTOR3> path;
     std::vector<float> radii;
@@ -65,8 +62,7 @@ class KnotPart final : public EffectPart {
     SetWorld(d, world);
     SetLights(d, lights_.data(), static_cast<int>(lights_.size()));
     const D3DMATERIAL8 metal = Material({1, 1, 1, 1}, {0.25f, 0.25f, 0.3f, 1}, {1, 1, 1, 1}, 48.0f, {0, 0, 0, 1});
-    d->SetMaterial(&metal);
-    d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+    UseVertexColourMaterial(d, metal);
     RenderStateSet lit = LitStates(nullptr);
     lit.ambient = 0xFF202028u;
     states().Apply(lit);

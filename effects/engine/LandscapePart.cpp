@@ -120,8 +120,7 @@ class LandscapePart final : public EffectPart {
     };
     SetLights(d, lights, 2);
     const D3DMATERIAL8 ground = Material({1, 1, 1, 1}, {0.35f, 0.35f, 0.45f, 1}, {0.1f, 0.1f, 0.1f, 1}, 8.0f, {0, 0, 0, 1});
-    d->SetMaterial(&ground);
-    d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+    UseVertexColourMaterial(d, ground);
     d->SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_COLOR1);
     RenderStateSet land = LitStates(detail_.get());
     land.specularEnable = FALSE;

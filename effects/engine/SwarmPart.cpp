@@ -58,10 +58,7 @@ class SwarmPart final : public EffectPart {
     colourB_ = look.Color("color_b");
     backTop_ = ColorFromValue(look.Color("background_top"));
     backBottom_ = ColorFromValue(look.Color("background_bottom"));
-    lights_.clear();
-    for (const SceneSection* light : scene->Sections("light"))
-      lights_.push_back(DirectionalLight(light->Vector("direction"), light->Color("diffuse"), {1, 1, 1, 1}));
-    if (lights_.empty() || lights_.size() > 4) throw SceneError("one to four [light] sections expected");
+    lights_ = SceneLights(*scene, {1, 1, 1, 1});
 
     unitCube_ = Box({0, 0, 0}, {1, 1, 1});
     MeshData all;
@@ -118,8 +115,7 @@ class SwarmPart final : public EffectPart {
     SetWorld(d, identity);
     SetLights(d, lights_.data(), static_cast<int>(lights_.size()));
     const D3DMATERIAL8 gloss = Material({1, 1, 1, 1}, {0.3f, 0.3f, 0.3f, 1}, {0.9f, 0.9f, 0.9f, 1}, 20.0f, {0, 0, 0, 1});
-    d->SetMaterial(&gloss);
-    d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+    UseVertexColourMaterial(d, gloss);
     RenderStateSet lit = LitStates(nullptr);
     lit.ambient = 0xFF282830u;
     lit.fogEnable = TRUE;

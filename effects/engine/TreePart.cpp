@@ -43,10 +43,7 @@ class TreePart final : public EffectPart {
     const SceneSection& camera = scene->Section("camera");
     distance_ = camera.Number("distance");
     fov_ = camera.Number("fov");
-    lights_.clear();
-    for (const SceneSection* light : scene->Sections("light"))
-      lights_.push_back(DirectionalLight(light->Vector("direction"), light->Color("diffuse"), {0.3f, 0.3f, 0.3f, 1}));
-    if (lights_.empty() || lights_.size() > 4) throw SceneError("one to four [light] sections expected");
+    lights_ = SceneLights(*scene, {0.3f, 0.3f, 0.3f, 1});
 
     branches_.clear();
     std::mt19937 random(static_cast<unsigned>(tree.Number("seed")));
@@ -136,8 +133,7 @@ class TreePart final : public EffectPart {
     SetWorld(d, identity);
     SetLights(d, lights_.data(), static_cast<int>(lights_.size()));
     const D3DMATERIAL8 wood = Material({1, 1, 1, 1}, {0.3f, 0.3f, 0.3f, 1}, {0.2f, 0.2f, 0.2f, 1}, 12.0f, {0, 0, 0, 1});
-    d->SetMaterial(&wood);
-    d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+    UseVertexColourMaterial(d, wood);
     RenderStateSet lit = LitStates(nullptr);
     lit.ambient = 0xFF504030u;
     states().Apply(lit);

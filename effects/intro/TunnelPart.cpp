@@ -120,8 +120,7 @@ class TunnelPart final : public EffectPart {
     SetLights(d, lights, 2);
     const D3DMATERIAL8 wall = Material({1, 1, 1, 1}, {0.05f, 0.05f, 0.1f, 1}, {0.8f, 0.9f, 1, 1}, 24.0f,
                                        {0.02f * fade, 0.03f * fade, 0.06f * fade, 1});
-    d->SetMaterial(&wall);
-    d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+    UseVertexColourMaterial(d, wall);
 
     RenderStateSet walls = LitStates(wallTexture_.get());
     walls.fogEnable = TRUE;
