@@ -11,10 +11,9 @@
 #include <d3d8.h>
 #include <windows.h>
 
-#include "sdk/GlobalObject.h"
 #include "sdk/PartExports.h"
 #include "sdk/ResourceRegistry.h"
-#include "sdk/StateManager.h"
+#include "tools/common/PartHost.h"
 #include "tools/partview/DirectoryLoader.h"
 
 namespace {
@@ -39,54 +38,18 @@ TEST(PartLibraries, ExportOnlyCreatePartAndDeletePart) {
   }
 }
 
-LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// A window, a device, the host block and its services, as the host sets them up.
+// A device and the host's services, as the host sets them up.
 class HostedParts : public ::testing::Test {
  protected:
-  void SetUp() override {
-    mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(GlobalObject),
-                                  kGlobalObjectName);
-    block_ = static_cast<GlobalObject*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(GlobalObject)));
-    ASSERT_NE(block_, nullptr);
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = Procedure;
-    windowClass.lpszClassName = "effects_tests";
-    RegisterClassA(&windowClass);
-    window_ = CreateWindowExA(0, "effects_tests", "effects", 0, 0, 0, 320, 240, nullptr, nullptr, nullptr, nullptr);
-    direct3d_ = Direct3DCreate8(D3D_SDK_VERSION);
-    ASSERT_NE(direct3d_, nullptr) << "no display";
-    D3DPRESENT_PARAMETERS present{};
-    present.BackBufferWidth = 320;
-    present.BackBufferHeight = 240;
-    present.BackBufferFormat = D3DFMT_X8R8G8B8;
-    present.BackBufferCount = 1;
-    present.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    present.hDeviceWindow = window_;
-    present.Windowed = TRUE;
-    present.EnableAutoDepthStencil = TRUE;
-    present.AutoDepthStencilFormat = D3DFMT_D24S8;
-    ASSERT_TRUE(SUCCEEDED(direct3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_,
-                                                  D3DCREATE_HARDWARE_VERTEXPROCESSING, &present, &device_)));
-    states_ = std::make_unique<CZt3_StateManager>(device_);
-  }
-
+  void SetUp() override { ASSERT_TRUE(host_.ok()) << "no display or no device"; }
   void TearDown() override {
     if (module_ != nullptr) FreeLibrary(module_);
-    states_.reset();
-    if (device_ != nullptr) device_->Release();
-    if (direct3d_ != nullptr) direct3d_->Release();
-    if (window_ != nullptr) DestroyWindow(window_);
-    if (block_ != nullptr) UnmapViewOfFile(block_);
-    if (mapping_ != nullptr) CloseHandle(mapping_);
   }
 
   // Creates `part` from `library` with the loader and registry given, runs
   // init, draws two frames when it succeeds, and hands the part back.
   bool CreateAndInit(const char* library, const char* part, CFileLoader* loader, CResourceRegistry* registry) {
-    *block_ = {loader, device_, nullptr, states_.get(), registry};
+    host_.Publish(loader, registry);
     module_ = LoadLibraryA((std::string(ZEK_PART_DIR) + library).c_str());
     EXPECT_NE(module_, nullptr);
     if (module_ == nullptr) return false;
@@ -102,22 +65,17 @@ class HostedParts : public ::testing::Test {
     const bool ready = created->init();
     if (ready) {
       for (int ms : {0, 5000}) {
-        device_->BeginScene();
+        host_.device()->BeginScene();
         EXPECT_TRUE(created->update(ms));
         EXPECT_TRUE(created->render());
-        device_->EndScene();
+        host_.device()->EndScene();
       }
     }
     destroy(handle);
     return ready;
   }
 
-  HANDLE mapping_ = nullptr;
-  GlobalObject* block_ = nullptr;
-  HWND window_ = nullptr;
-  IDirect3D8* direct3d_ = nullptr;
-  IDirect3DDevice8* device_ = nullptr;
-  std::unique_ptr<CZt3_StateManager> states_;
+  tools::PartHost host_{320, 240};
   HMODULE module_ = nullptr;
 };
 

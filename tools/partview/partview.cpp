@@ -14,10 +14,9 @@
 #include <d3d8.h>
 #include <windows.h>
 
-#include "sdk/GlobalObject.h"
 #include "sdk/PartExports.h"
 #include "sdk/ResourceRegistry.h"
-#include "sdk/StateManager.h"
+#include "tools/common/PartHost.h"
 #include "tools/common/PngFile.h"
 #include "tools/partview/DirectoryLoader.h"
 
@@ -31,10 +30,6 @@ const std::map<std::string, std::string> kSceneFiles = {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "partview: %s\n", message.c_str());
   return 1;
-}
-
-LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
 }
 
 bool SavePicture(IDirect3DDevice8* device, const std::string& path) {
@@ -61,41 +56,14 @@ int main(int argc, char** argv) {
   unsigned width = 0, height = 0;
   if (std::sscanf(argv[5], "%ux%u", &width, &height) != 2) return Fail("bad size " + std::string(argv[5]));
 
-  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(GlobalObject),
-                                      kGlobalObjectName);
-  auto* block = static_cast<GlobalObject*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(GlobalObject)));
-  if (block == nullptr) return Fail("cannot create the shared host block");
-
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = WindowProcedure;
-  windowClass.lpszClassName = "partview";
-  RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(0, "partview", "partview", 0, 0, 0, static_cast<int>(width), static_cast<int>(height),
-                                nullptr, nullptr, nullptr, nullptr);
-  IDirect3D8* direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-  if (window == nullptr || direct3d == nullptr) return Fail("no display");
-  D3DPRESENT_PARAMETERS present{};
-  present.BackBufferWidth = width;
-  present.BackBufferHeight = height;
-  present.BackBufferFormat = D3DFMT_X8R8G8B8;
-  present.BackBufferCount = 1;
-  present.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  present.hDeviceWindow = window;
-  present.Windowed = TRUE;
-  present.EnableAutoDepthStencil = TRUE;
-  present.AutoDepthStencilFormat = D3DFMT_D24S8;
-  present.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-  IDirect3DDevice8* device = nullptr;
-  if (FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                    &present, &device)))
-    return Fail("cannot create the device");
-
+  tools::PartHost host(width, height);
+  if (!host.ok()) return Fail("no display or no device");
+  IDirect3DDevice8* device = host.device();
   CDirectoryLoader loader(sceneDir);
-  CZt3_StateManager states(device);
   CResourceRegistry registry;
   if (const auto scene = kSceneFiles.find(partName); scene != kSceneFiles.end())
     registry.AddResource(partName, "scene", scene->second, false);
-  *block = {&loader, device, nullptr, &states, &registry};
+  host.Publish(&loader, &registry);
 
   HMODULE module = LoadLibraryA(library.c_str());
   if (module == nullptr) return Fail("unable to open: " + library);
@@ -120,11 +88,5 @@ int main(int argc, char** argv) {
   }
   destroy(handle);
   FreeLibrary(module);
-  *block = {};
-  device->Release();
-  direct3d->Release();
-  DestroyWindow(window);
-  UnmapViewOfFile(block);
-  CloseHandle(mapping);
   return status;
 }
