@@ -14,7 +14,7 @@ constexpr std::array kFormats = {
                {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, false},
     // Formats without alpha are stored with it all the same (llvmpipe renders
     // 32-bit texels far faster than 24-bit ones); it reads as 1 through the
-    // swizzle, and targets never write it (see GlSurface::alpha).
+    // swizzle, whatever draws leave there (see GlSurface::alpha).
     FormatInfo{D3DFMT_X8R8G8B8, 4, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}, false},
     FormatInfo{D3DFMT_R5G6B5, 2, GL_RGBA8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,

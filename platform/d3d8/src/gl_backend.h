@@ -48,8 +48,9 @@ struct GlSurface {
   GLint level = 0;
   GLuint renderbuffer = 0;  // depth-stencil
   UINT width = 0, height = 0;
-  // False for formats without alpha: the stored alpha stays 1 (clears write
-  // 1, draws never write it), so destination alpha reads 1 as in Direct3D.
+  // False for formats without alpha: the stored alpha means nothing (draws
+  // write it freely), so blending reads destination alpha as 1, sampling
+  // swizzles it to 1 and read-backs return it as 0xFF, as in Direct3D.
   bool alpha = true;
 };
 

@@ -45,6 +45,13 @@ void GlBackend::ReadTextureLevel(GLuint texture, UINT level, const FormatInfo& f
   glBindTexture(GL_TEXTURE_2D, texture);
   glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), format.uploadFormat, format.uploadType, pixels);
   ZEK_GL_CHECK("texture read-back");
+  if (format.format != D3DFMT_X8R8G8B8) return;
+  // The stored alpha of a target without alpha is what draws left there.
+  GLint width = 0, height = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, static_cast<GLint>(level), GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, static_cast<GLint>(level), GL_TEXTURE_HEIGHT, &height);
+  auto* bytes = static_cast<BYTE*>(pixels);
+  for (std::size_t i = 3, end = std::size_t(width) * std::size_t(height) * 4; i < end; i += 4) bytes[i] = 0xFF;
 }
 
 void GlBackend::DeleteTexture(GLuint texture) {

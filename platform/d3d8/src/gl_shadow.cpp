@@ -6,6 +6,21 @@
 
 namespace zek::d3d8 {
 
+namespace {
+
+// On a target without alpha the stored alpha is whatever draws left there,
+// while Direct3D reads destination alpha 1: the factors that read it become
+// their value at 1 (SRCALPHASAT is min(As, 1 - Ad), so 0).
+GLenum WithOpaqueDestination(GLenum factor) {
+  switch (factor) {
+    case GL_DST_ALPHA: return GL_ONE;
+    case GL_ONE_MINUS_DST_ALPHA: case GL_SRC_ALPHA_SATURATE: return GL_ZERO;
+    default: return factor;
+  }
+}
+
+}  // namespace
+
 RasterState RasterStateFrom(const DeviceState& state, bool hasDepth, bool targetHasAlpha) {
   const auto& rs = state.renderStates;
   RasterState r;
@@ -15,6 +30,10 @@ RasterState RasterStateFrom(const DeviceState& state, bool hasDepth, bool target
     r.blendDst = Lookup(kGlBlendFactor, rs[D3DRS_DESTBLEND], GL_ZERO);
     if (rs[D3DRS_SRCBLEND] == D3DBLEND_BOTHSRCALPHA) r.blendDst = GL_ONE_MINUS_SRC_ALPHA;
     if (rs[D3DRS_SRCBLEND] == D3DBLEND_BOTHINVSRCALPHA) r.blendDst = GL_SRC_ALPHA;
+    if (!targetHasAlpha) {
+      r.blendSrc = WithOpaqueDestination(r.blendSrc);
+      r.blendDst = WithOpaqueDestination(r.blendDst);
+    }
     r.blendEquation = Lookup(kGlBlendOp, rs[D3DRS_BLENDOP], GL_FUNC_ADD);
   }
   r.depthTest = hasDepth && rs[D3DRS_ZENABLE] != D3DZB_FALSE ? GL_TRUE : GL_FALSE;
@@ -38,8 +57,11 @@ RasterState RasterStateFrom(const DeviceState& state, bool hasDepth, bool target
   r.polygonMode = Lookup(kGlPolygonMode, rs[D3DRS_FILLMODE], GL_FILL);
   const DWORD mask = rs[D3DRS_COLORWRITEENABLE];
   auto bit = [mask](DWORD channel) -> GLboolean { return (mask & channel) ? GL_TRUE : GL_FALSE; };
+  // Without alpha in the target its channel is written freely: llvmpipe
+  // draws with a partial colour mask by reading every pixel back first,
+  // which makes opaque draws more than twice as slow.
   r.colorMask = {bit(D3DCOLORWRITEENABLE_RED), bit(D3DCOLORWRITEENABLE_GREEN), bit(D3DCOLORWRITEENABLE_BLUE),
-                 targetHasAlpha ? bit(D3DCOLORWRITEENABLE_ALPHA) : GLboolean{GL_FALSE}};
+                 targetHasAlpha ? bit(D3DCOLORWRITEENABLE_ALPHA) : GLboolean{GL_TRUE}};
   r.depthBias = static_cast<GLfloat>(static_cast<LONG>(rs[D3DRS_ZBIAS]));
   return r;
 }

@@ -52,6 +52,20 @@ TEST_F(RasterTest, BlendFactorsMatchComputedValues) {
   }
 }
 
+TEST_F(RasterTest, TargetWithoutAlphaReadsDestinationAlphaOneAfterDraws) {
+  // An opaque draw with alpha 0 leaves the X8R8G8B8 back buffer's alpha
+  // undefined in storage; blending and read-back still see 1.
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  DrawScreenQuad(0, 0, kWidth, kHeight, 0x00204080);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_INVDESTALPHA);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_DESTALPHA);
+  DrawScreenQuad(0, 0, kWidth, kHeight, 0xFFF01010);
+  const std::uint32_t pixel = ReadBackBuffer()[100];
+  EXPECT_LE(MaxChannelDifference(pixel, 0x204080), 1);
+  EXPECT_EQ(pixel >> 24, 0xFFu);
+}
+
 TEST_F(RasterTest, CullingRemovesTheWindingItNames) {
   // On screen (y down) this runs clockwise; the other order counter-clockwise.
   const float clockwise[6] = {4, 4, 40, 4, 4, 40};
