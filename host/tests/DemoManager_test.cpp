@@ -162,9 +162,9 @@ TEST_F(DemoManagerTest, FirstUseTableKeepsInsertionOrderAndTheSmallestStart) {
       {30000, {"r_black", "r_blob1"}},
       {0, {"r_intro"}},
   };
-  for (const auto& spec : transitions) {
-    manager.AddTransition(Transition("x", spec.start, spec.start + 10));
-    for (const char* r : spec.renderers) manager.AttachRenderer(r, true, true);
+  for (const auto& entry : transitions) {
+    manager.AddTransition(Transition("x", entry.start, entry.start + 10));
+    for (const char* r : entry.renderers) manager.AttachRenderer(r, true, true);
     manager.FinalizeTransition();
   }
   EXPECT_EQ(manager.FindPartFirstUse("e_blob1"), 0u) << "empty table";
