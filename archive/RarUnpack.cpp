@@ -15,11 +15,11 @@ void CRarUnpacker::Unpack(std::uint8_t* window, const RarUnpackEntry& entry, Rar
   in_.Start(std::move(source), entry.packSize);
   // A solid entry with nothing before it in this extraction (a damaged
   // archive) starts from the reset state, without tables.
-  if (!entry.solid || !hasState_) ResetState(window);
+  if (!entry.solid || !hasState_) ResetState();
   if (!entry.solid && !ReadTables()) return;
   unpLeft_ = static_cast<std::int64_t>(entry.unpSize) - 1;
   while (unpLeft_ >= 0) {
-    if (!DecodeStep()) return;
+    if (!DecodeStep(window)) return;
   }
   // The stream may end with a table read for the next solid entry.
   if (in_.Remaining() >= 5) {
@@ -29,7 +29,7 @@ void CRarUnpacker::Unpack(std::uint8_t* window, const RarUnpackEntry& entry, Rar
   Flush();
 }
 
-void CRarUnpacker::ResetState(std::uint8_t* window) {
+void CRarUnpacker::ResetState() {
   hasState_ = true;
   audio_ = false;
   channels_ = 1;
@@ -42,7 +42,9 @@ void CRarUnpacker::ResetState(std::uint8_t* window) {
   oldDistCounter_ = 0;
   lastDist_ = lastLength_ = 0;
   prevLengths_.fill(0);
-  std::memset(window, 0, kWindowSize);
+  // Reads before the first written byte see zeros, as from a cleared window;
+  // CopyMatch clears just the part such a read reaches.
+  zeroedFrom_ = kWindowSize;
   writePos_ = flushPos_ = 0;
 }
 
@@ -113,7 +115,8 @@ bool CRarUnpacker::ReadLengths(std::uint8_t* lengths, unsigned tableSize) {
   return true;
 }
 
-bool CRarUnpacker::DecodeStep() {
+bool CRarUnpacker::DecodeStep(std::uint8_t* __restrict window) {
+  if (writePos_ == kWindowSize) zeroedFrom_ = 0;  // the output has filled the window
   writePos_ &= kWindowMask;
   in_.RefillAbove(RarBitInput::kRefillStep);
   if (in_.Overrun()) return false;
@@ -122,7 +125,7 @@ bool CRarUnpacker::DecodeStep() {
   if (audio_) {
     const unsigned symbol = audioTables_[channel_].Decode(in_);
     if (symbol == kAudioNewTables) return ReadTables();
-    window_[writePos_++] = audioState_[channel_].Decode(static_cast<std::uint8_t>(symbol), channelDelta_);
+    window[writePos_++] = audioState_[channel_].Decode(static_cast<std::uint8_t>(symbol), channelDelta_);
     if (++channel_ == channels_) channel_ = 0;
     --unpLeft_;
     return true;
@@ -130,7 +133,7 @@ bool CRarUnpacker::DecodeStep() {
 
   const unsigned symbol = mainTable_.Decode(in_);
   if (symbol < 256) {
-    window_[writePos_++] = static_cast<std::uint8_t>(symbol);
+    window[writePos_++] = static_cast<std::uint8_t>(symbol);
     --unpLeft_;
     return true;
   }
@@ -143,7 +146,7 @@ bool CRarUnpacker::DecodeStep() {
   } else if (symbol >= kSymOldDist) {
     m = DecodeOldDistance(symbol);
   }
-  CopyMatch(m);
+  CopyMatch(window, m);
   return true;
 }
 
@@ -169,17 +172,28 @@ CRarUnpacker::Match CRarUnpacker::DecodeLongMatch(unsigned symbol) {
   return {length, distance};
 }
 
-void CRarUnpacker::CopyMatch(Match m) {
+void CRarUnpacker::ZeroUnwritten(std::uint8_t* window, std::uint32_t distance) {
+  // The match starts `distance - writePos_` bytes before the window end; all
+  // of that end lies at or beyond the write position, so it is unwritten.
+  const std::uint32_t from = kWindowSize - (distance - writePos_);
+  if (from < zeroedFrom_) {
+    std::memset(window + from, 0, zeroedFrom_ - from);
+    zeroedFrom_ = from;
+  }
+}
+
+void CRarUnpacker::CopyMatch(std::uint8_t* __restrict window, Match m) {
   oldDist_[oldDistCounter_++ & 3] = m.distance;
   lastDist_ = m.distance;
   lastLength_ = m.length;
   unpLeft_ -= m.length;
+  if (m.distance > writePos_ && zeroedFrom_ != 0) ZeroUnwritten(window, m.distance);
   const std::uint32_t src = (writePos_ - m.distance) & kWindowMask;
   if (writePos_ + m.length <= kWindowSize && src + m.length <= kWindowSize) {
     // Neither side wraps: one block move when the two do not overlap, else
     // byte by byte, which repeats the pattern as the format wants.
-    std::uint8_t* dst = window_ + writePos_;
-    const std::uint8_t* from = window_ + src;
+    std::uint8_t* dst = window + writePos_;
+    const std::uint8_t* from = window + src;
     if (m.distance >= m.length) {
       std::memmove(dst, from, m.length);
     } else {
@@ -188,8 +202,9 @@ void CRarUnpacker::CopyMatch(Match m) {
     writePos_ += m.length;  // may reach the window end; masked at the next step
     return;
   }
+  if (writePos_ + m.length >= kWindowSize) zeroedFrom_ = 0;  // this copy fills the window
   for (std::uint32_t n = 0; n < m.length; ++n) {
-    window_[writePos_ & kWindowMask] = window_[(src + n) & kWindowMask];
+    window[writePos_ & kWindowMask] = window[(src + n) & kWindowMask];
     writePos_ = (writePos_ + 1) & kWindowMask;
   }
 }

@@ -42,11 +42,16 @@ class CRarUnpacker {
     std::uint32_t length, distance;
   };
 
-  void ResetState(std::uint8_t* window);
+  void ResetState();
   bool ReadTables();
   bool ReadLengths(std::uint8_t* lengths, unsigned tableSize);
-  bool DecodeStep();  // false: decoding ends here
-  void CopyMatch(Match m);
+  // One symbol. The window comes as a restrict pointer: its byte stores then
+  // cannot alias this object's members, which stay in registers.
+  bool DecodeStep(std::uint8_t* __restrict window);  // false: decoding ends here
+  void CopyMatch(std::uint8_t* __restrict window, Match m);
+  // Zeroes the never-written part of the window that a match at `distance`
+  // from the write position would read.
+  void ZeroUnwritten(std::uint8_t* window, std::uint32_t distance);
   Match DecodeOldDistance(unsigned symbol);
   Match DecodeShortDistance(unsigned symbol);
   Match DecodeLongMatch(unsigned symbol);
@@ -60,6 +65,10 @@ class CRarUnpacker {
   bool hasState_ = false;
   std::uint8_t* window_ = nullptr;
   std::uint32_t writePos_ = 0, flushPos_ = 0;
+  // The window is cleared lazily after a reset: every position below the write
+  // position holds output, [zeroedFrom_, kWindowSize) beyond it holds zeros,
+  // and zeroedFrom_ is 0 once the output has filled the window.
+  std::uint32_t zeroedFrom_ = kWindowSize;
   std::int64_t unpLeft_ = 0;
   const Sink* sink_ = nullptr;
   std::uint64_t delivered_ = 0, unpSize_ = 0;

@@ -88,6 +88,7 @@ class Stream {
   }
 
   Bytes out;
+  bool restarts = false;  // in a solid archive: an entry without the solid flag
 
  private:
   Bytes packed_;
@@ -216,6 +217,7 @@ std::vector<Case> Cases() {
            s.Distance(10);
            s.Copy(258, 10);
          }
+         s.Main(270 + 8), s.Put(1, 1), s.Distance(0x80000), s.Copy(12 + 2, 0x80000);  // back across the wrap
          s.Lit('#');
        }},
       {"a solid archive's third entry continues the first two",
@@ -232,6 +234,27 @@ std::vector<Case> Cases() {
          third.Main(256);  // the last match again: 5 bytes, 6 back
          third.Lit('!');
          third.out = {'-', 's', 'o', 'l', 'i', '!'};
+       }},
+      {"an entry that starts anew after 1 MB of output sees zeros before its start",
+       [](Built& b) {
+         b.solid = true;
+         b.entries.resize(2);
+         Stream& first = b.entries[0];  // fills the whole window with non-zero bytes
+         first.LzTables();
+         for (char c : std::string("123456789")) first.Lit(static_cast<std::uint8_t>(c));
+         while (first.out.size() < (1u << 20) + 300) {
+           first.Main(270 + 27), first.Put(31, 5);
+           first.Distance(9);
+           first.Copy(258, 9);
+         }
+         Stream& second = b.entries[1];
+         second.restarts = true;
+         second.LzTables();
+         second.Lit('a');
+         second.Main(270 + 8), second.Put(1, 1), second.Distance(5), second.Copy(12, 5);  // wraps into 'a'
+         second.Main(270 + 8), second.Put(1, 1), second.Distance(0x80000), second.Copy(12 + 2, 0x80000);
+         second.Main(270), second.Distance(0x100000), second.Copy(3 + 2, 0x100000);  // the write position itself
+         second.Lit('b');
        }},
   };
   // Lengths at the distance thresholds: the new-distance kind gains one at
@@ -272,7 +295,7 @@ TEST(UnpackStreams, EachHandBuiltStreamGivesItsBytes) {
       e.unpSize = static_cast<std::uint32_t>(b.entries[i].out.size());
       e.crc = rar::Crc32(b.entries[i].out.data(), b.entries[i].out.size());
       e.method = 0x33;
-      e.flags = 0x8000 | (b.solid && i > 0 ? 0x0010 : 0);
+      e.flags = 0x8000 | (b.solid && i > 0 && !b.entries[i].restarts ? 0x0010 : 0);
       entries.push_back(e);
     }
     const rartest::TempFile file(rartest::ArchiveBytes(entries, b.solid));
