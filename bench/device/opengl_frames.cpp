@@ -1,5 +1,6 @@
-// The reference: the same picture drawn straight into an SDL window's
-// framebuffer with OpenGL 3.3 core, one vertex buffer, one small program.
+// The references: the same picture drawn with OpenGL 3.3 core, one vertex
+// buffer, one small program, into an SDL window's framebuffer or into a
+// texture presented by a blit.
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
@@ -35,6 +36,7 @@ GLuint Compile(GLenum type, const char* source) {
 
 class OpenGLSource final : public FrameSource {
  public:
+  explicit OpenGLSource(bool throughTexture) : throughTexture_(throughTexture) {}
   bool Open() override {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -49,6 +51,7 @@ class OpenGLSource final : public FrameSource {
     SDL_GL_SetSwapInterval(0);
     BuildProgram();
     BuildVertices();
+    if (throughTexture_) BuildTarget();
     glViewport(0, 0, kWidth, kHeight);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -56,11 +59,16 @@ class OpenGLSource final : public FrameSource {
   }
   void Frame() override {
     SDL_GL_MakeCurrent(window_, context_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(program_);
     glBindVertexArray(vertexArray_);
     for (int i = 0; i < kQuads; ++i) glDrawArrays(GL_TRIANGLES, i * kQuadVertices, kQuadVertices);
+    if (throughTexture_) {
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, kWidth, kHeight, 0, kHeight, kWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     SDL_GL_SwapWindow(window_);
     glFinish();
   }
@@ -95,16 +103,34 @@ class OpenGLSource final : public FrameSource {
     glEnableVertexAttribArray(1);
   }
 
+  // The device's back buffer: a 32-bit RGBA texture filled as BGRA.
+  void BuildTarget() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  }
+
+  const bool throughTexture_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   GLuint program_ = 0;
   GLuint vertexArray_ = 0;
+  GLuint framebuffer_ = 0;  // 0: the window's
 };
 
 }  // namespace
 
 FrameSource* OpenGLFrames() {
-  static auto* source = new OpenGLSource;
+  static auto* source = new OpenGLSource(false);
+  return source;
+}
+
+FrameSource* OpenGLThroughTextureFrames() {
+  static auto* source = new OpenGLSource(true);
   return source;
 }
 

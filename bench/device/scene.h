@@ -27,6 +27,11 @@ class FrameSource {
 };
 
 FrameSource* DeviceFrames();
+// Straight into the window's framebuffer.
 FrameSource* OpenGLFrames();
+// Into a texture, then blitted upside down to the window: the way the device
+// stores its back buffer and presents it, so that the device's own costs
+// show as the difference between the two.
+FrameSource* OpenGLThroughTextureFrames();
 
 }  // namespace bench
