@@ -31,14 +31,12 @@ HRESULT BufferObject<Interface, Desc, kType>::Unlock() {
   if (!locked_) return D3DERR_INVALIDCALL;
   locked_ = false;
   if (!(lockFlags_ & D3DLOCK_READONLY) && lockSize_ > 0) {
-    const bool discard = (lockFlags_ & D3DLOCK_DISCARD) != 0;
-    // After an orphaning discard the whole buffer is new storage: send all of
-    // it, so that bytes outside the locked range keep what the copy holds.
-    if (discard) {
-      this->device().backend().UploadBuffer(glBuffer_, 0, desc_.Size, bytes_.data(), true, desc_.Size);
+    // A discard gets new storage: send all of the copy, so that bytes
+    // outside the locked range keep what the copy holds.
+    if (lockFlags_ & D3DLOCK_DISCARD) {
+      this->device().backend().ReplaceBuffer(glBuffer_, desc_.Size, bytes_.data());
     } else {
-      this->device().backend().UploadBuffer(glBuffer_, lockOffset_, lockSize_, bytes_.data() + lockOffset_, false,
-                                            desc_.Size);
+      this->device().backend().UpdateBuffer(glBuffer_, lockOffset_, lockSize_, bytes_.data() + lockOffset_);
     }
   }
   return D3D_OK;

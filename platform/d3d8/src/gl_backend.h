@@ -72,7 +72,8 @@ class GlBackend {
   GLuint CreateDepthStencil(UINT width, UINT height);
   void DeleteDepthStencil(GLuint renderbuffer);
   GLuint CreateBuffer(UINT bytes);
-  void UploadBuffer(GLuint buffer, UINT offset, UINT bytes, const void* data, bool discard, UINT totalBytes);
+  void ReplaceBuffer(GLuint buffer, UINT bytes, const void* data);  // D3DLOCK_DISCARD: the whole buffer
+  void UpdateBuffer(GLuint buffer, UINT offset, UINT bytes, const void* data);
   void DeleteBuffer(GLuint buffer);
 
   void Clear(const DeviceState& state, const GlSurface& target, const GlSurface* depth, DWORD flags,

@@ -89,11 +89,17 @@ GLuint GlBackend::CreateBuffer(UINT bytes) {
   return buffer;
 }
 
-void GlBackend::UploadBuffer(GLuint buffer, UINT offset, UINT bytes, const void* data, bool discard,
-                             UINT totalBytes) {
+void GlBackend::ReplaceBuffer(GLuint buffer, UINT bytes, const void* data) {
   if (!context_.MakeCurrent()) return;
   glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
-  if (discard) glBufferData(GL_COPY_WRITE_BUFFER, totalBytes, nullptr, GL_DYNAMIC_DRAW);  // orphan
+  // New storage filled at once: draws queued with the old one keep it.
+  glBufferData(GL_COPY_WRITE_BUFFER, bytes, data, GL_DYNAMIC_DRAW);
+  ZEK_GL_CHECK("buffer replacement");
+}
+
+void GlBackend::UpdateBuffer(GLuint buffer, UINT offset, UINT bytes, const void* data) {
+  if (!context_.MakeCurrent()) return;
+  glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
   glBufferSubData(GL_COPY_WRITE_BUFFER, offset, bytes, data);
   ZEK_GL_CHECK("buffer upload");
 }
