@@ -38,16 +38,22 @@ class RarBitInput {
     if (readPos_ > threshold) Refill();
   }
 
-  std::uint32_t Peek16() const {
-    std::uint32_t v;
-    std::memcpy(&v, buf_.data() + readPos_, sizeof v);
-    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
-    return (v << bitPos_) >> 16;
-  }
-  void Consume(unsigned bits) {
-    const std::uint32_t sum = bitPos_ + bits;
-    readPos_ += sum >> 3;
-    bitPos_ = sum & 7;
+  std::uint32_t Peek16() const { return PeekAt(buf_.data(), readPos_, bitPos_); }
+  void Consume(unsigned bits) { Advance(readPos_, bitPos_, bits); }
+
+  // A copy of the read position that a decoding loop keeps in registers
+  // between symbols; Resume() hands it back before any other call.
+  struct Cursor {
+    const std::uint8_t* buf;
+    std::uint32_t readPos, bitPos, stopPos;
+    std::uint32_t Peek16() const { return PeekAt(buf, readPos, bitPos); }
+    void Consume(unsigned bits) { Advance(readPos, bitPos, bits); }
+    bool Overrun() const { return readPos > stopPos; }
+  };
+  Cursor Pause() const { return {buf_.data(), readPos_, bitPos_, stopPos_}; }
+  void Resume(const Cursor& c) {
+    readPos_ = c.readPos;
+    bitPos_ = c.bitPos;
   }
   // An n-bit value (n 0..16), most significant bit first.
   std::uint32_t Bits(unsigned n) {
@@ -78,6 +84,17 @@ class RarBitInput {
   std::uint32_t stopPos_ = 0;   // the smaller of validEnd_ and PACK_SIZE, as a read position
   // Moves the last 32 bytes to the front and reads 8,160 more after them.
   void Refill();
+  static std::uint32_t PeekAt(const std::uint8_t* buf, std::uint32_t readPos, std::uint32_t bitPos) {
+    std::uint32_t v;
+    std::memcpy(&v, buf + readPos, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    return (v << bitPos) >> 16;
+  }
+  static void Advance(std::uint32_t& readPos, std::uint32_t& bitPos, unsigned bits) {
+    const std::uint32_t sum = bitPos + bits;
+    readPos += sum >> 3;
+    bitPos = sum & 7;
+  }
   void UpdateStop() {
     const std::uint64_t packLeft = packSize_ > consumedBefore_ ? packSize_ - consumedBefore_ : 0;
     stopPos_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(validEnd_, packLeft));

@@ -28,7 +28,7 @@ struct RarDecodeTable {
   // decodes as decodeNum[0], so corrupt codes never leave the table.
   unsigned Decode(RarBitInput& in) const {
     const std::uint32_t v = in.Peek16() & 0xFFFE;
-    const QuickEntry q = quick[v >> (16 - kQuickBits)];
+    const QuickEntry q = Quick(v);
     if (q.length != 0) {
       in.Consume(q.length);
       return q.symbol;
@@ -46,6 +46,8 @@ struct RarDecodeTable {
     std::uint8_t length;
   };
   std::array<QuickEntry, 1u << kQuickBits> quick{};
+  // The lookup entry for the next 16 bits `peek`; length 0: a longer code.
+  QuickEntry Quick(std::uint32_t peek) const { return quick[(peek & 0xFFFF) >> (16 - kQuickBits)]; }
 
  private:
   unsigned DecodeSlow(RarBitInput& in, std::uint32_t v) const;

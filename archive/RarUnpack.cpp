@@ -19,6 +19,12 @@ void CRarUnpacker::Unpack(std::uint8_t* window, const RarUnpackEntry& entry, Rar
   if (!entry.solid && !ReadTables()) return;
   unpLeft_ = static_cast<std::int64_t>(entry.unpSize) - 1;
   while (unpLeft_ >= 0) {
+    if (audio_) {
+      DecodeBytes<true>(window);
+    } else {
+      DecodeBytes<false>(window);
+    }
+    if (unpLeft_ < 0) break;
     if (!DecodeStep(window)) return;
   }
   // The stream may end with a table read for the next solid entry.
@@ -115,7 +121,42 @@ bool CRarUnpacker::ReadLengths(std::uint8_t* lengths, unsigned tableSize) {
   return true;
 }
 
-bool CRarUnpacker::DecodeStep(std::uint8_t* __restrict window) {
+template <bool kAudio>
+void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
+  RarBitInput::Cursor in = in_.Pause();
+  std::uint32_t writePos = writePos_;
+  std::int64_t left = unpLeft_;
+  const std::uint32_t flushPos = flushPos_;
+  const unsigned channels = channels_;
+  unsigned channel = channel_;
+  std::int32_t channelDelta = channelDelta_;
+  // The same checks, in the same order, as at the top of DecodeStep.
+  for (; left >= 0; --left) {
+    if (writePos == kWindowSize) zeroedFrom_ = 0;
+    writePos &= kWindowMask;
+    if (in.readPos > RarBitInput::kRefillStep || in.Overrun()) break;
+    if (((flushPos - writePos) & kWindowMask) < 270 && flushPos != writePos) break;
+    if constexpr (kAudio) {
+      const RarDecodeTable::QuickEntry q = audioTables_[channel].Quick(in.Peek16());
+      if (q.length == 0 || q.symbol == kAudioNewTables) break;
+      in.Consume(q.length);
+      window[writePos++] = audioState_[channel].Decode(static_cast<std::uint8_t>(q.symbol), channelDelta);
+      if (++channel == channels) channel = 0;
+    } else {
+      const RarDecodeTable::QuickEntry q = mainTable_.Quick(in.Peek16());
+      if (q.length == 0 || q.symbol >= 256) break;
+      in.Consume(q.length);
+      window[writePos++] = static_cast<std::uint8_t>(q.symbol);
+    }
+  }
+  in_.Resume(in);
+  writePos_ = writePos;
+  unpLeft_ = left;
+  channel_ = channel;
+  channelDelta_ = channelDelta;
+}
+
+[[gnu::always_inline]] inline bool CRarUnpacker::DecodeStep(std::uint8_t* __restrict window) {
   if (writePos_ == kWindowSize) zeroedFrom_ = 0;  // the output has filled the window
   writePos_ &= kWindowMask;
   in_.RefillAbove(RarBitInput::kRefillStep);

@@ -48,6 +48,11 @@ class CRarUnpacker {
   // One symbol. The window comes as a restrict pointer: its byte stores then
   // cannot alias this object's members, which stay in registers.
   bool DecodeStep(std::uint8_t* __restrict window);  // false: decoding ends here
+  // Runs the steps that give one byte and need nothing else (a literal, an
+  // audio byte) with the hot state in locals, up to the first step that needs
+  // more; DecodeStep then takes that step from its start.
+  template <bool kAudio>
+  void DecodeBytes(std::uint8_t* __restrict window);
   void CopyMatch(std::uint8_t* __restrict window, Match m);
   // Zeroes the never-written part of the window that a match at `distance`
   // from the write position would read.
