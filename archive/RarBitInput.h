@@ -48,6 +48,7 @@ class RarBitInput {
     std::uint32_t readPos, bitPos, stopPos;
     std::uint32_t Peek16() const { return PeekAt(buf, readPos, bitPos); }
     void Consume(unsigned bits) { Advance(readPos, bitPos, bits); }
+    std::uint32_t Bits(unsigned n) { return TakeBits(buf, readPos, bitPos, n); }
     bool Overrun() const { return readPos > stopPos; }
   };
   Cursor Pause() const { return {buf_.data(), readPos_, bitPos_, stopPos_}; }
@@ -56,12 +57,7 @@ class RarBitInput {
     bitPos_ = c.bitPos;
   }
   // An n-bit value (n 0..16), most significant bit first.
-  std::uint32_t Bits(unsigned n) {
-    if (n == 0) return 0;
-    const std::uint32_t v = Peek16() >> (16 - n);
-    Consume(n);
-    return v;
-  }
+  std::uint32_t Bits(unsigned n) { return TakeBits(buf_.data(), readPos_, bitPos_, n); }
 
   // The decoder has consumed bits that the entry does not have: past its
   // PACK_SIZE, or past the bytes the source actually delivered.
@@ -94,6 +90,12 @@ class RarBitInput {
     const std::uint32_t sum = bitPos + bits;
     readPos += sum >> 3;
     bitPos = sum & 7;
+  }
+  static std::uint32_t TakeBits(const std::uint8_t* buf, std::uint32_t& readPos, std::uint32_t& bitPos, unsigned n) {
+    if (n == 0) return 0;
+    const std::uint32_t v = PeekAt(buf, readPos, bitPos) >> (16 - n);
+    Advance(readPos, bitPos, n);
+    return v;
   }
   void UpdateStop() {
     const std::uint64_t packLeft = packSize_ > consumedBefore_ ? packSize_ - consumedBefore_ : 0;

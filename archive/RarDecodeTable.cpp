@@ -54,11 +54,9 @@ void RarDecodeTable::Locate(std::uint32_t v, unsigned& length, std::uint32_t& in
   if (index >= maxNum) index = 0;
 }
 
-unsigned RarDecodeTable::DecodeSlow(RarBitInput& in, std::uint32_t v) const {
-  unsigned length = 0;
+unsigned RarDecodeTable::DecodeLong(std::uint32_t v, unsigned& length) const {
   std::uint32_t index = 0;
   Locate(v, length, index);
-  in.Consume(length);
   return decodeNum[index];
 }
 

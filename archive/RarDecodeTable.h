@@ -26,15 +26,19 @@ struct RarDecodeTable {
   void Build(const std::uint8_t* lengths, unsigned count);
   // Decodes one symbol, always below maxNum. An index outside the table
   // decodes as decodeNum[0], so corrupt codes never leave the table.
-  unsigned Decode(RarBitInput& in) const {
+  // `Input` is RarBitInput or its Cursor.
+  template <class Input>
+  unsigned Decode(Input& in) const {
     const std::uint32_t v = in.Peek16() & 0xFFFE;
     const QuickEntry q = Quick(v);
-    if (q.length != 0) {
-      in.Consume(q.length);
-      return q.symbol;
-    }
-    return DecodeSlow(in, v);
+    unsigned length = q.length, symbol = q.symbol;
+    if (length == 0) symbol = DecodeLong(v, length);
+    in.Consume(length);
+    return symbol;
   }
+  // The symbol and code length for the next 16 bits `v` (low bit clear) by
+  // the full comparison, for the codes the lookup leaves out.
+  unsigned DecodeLong(std::uint32_t v, unsigned& length) const;
 
   // Codes of up to kQuickBits bits decode by one lookup of the next
   // kQuickBits bits; longer ones (length 0 here) by the full comparison.
@@ -50,7 +54,6 @@ struct RarDecodeTable {
   QuickEntry Quick(std::uint32_t peek) const { return quick[(peek & 0xFFFF) >> (16 - kQuickBits)]; }
 
  private:
-  unsigned DecodeSlow(RarBitInput& in, std::uint32_t v) const;
   // The code length and decodeNum index that the 16 bits `v` select.
   void Locate(std::uint32_t v, unsigned& length, std::uint32_t& index) const;
 };

@@ -131,22 +131,32 @@ void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
   unsigned channel = channel_;
   std::int32_t channelDelta = channelDelta_;
   // The same checks, in the same order, as at the top of DecodeStep.
-  for (; left >= 0; --left) {
+  while (left >= 0) {
     if (writePos == kWindowSize) zeroedFrom_ = 0;
     writePos &= kWindowMask;
     if (in.readPos > RarBitInput::kRefillStep || in.Overrun()) break;
     if (((flushPos - writePos) & kWindowMask) < 270 && flushPos != writePos) break;
+    const RarDecodeTable& table = kAudio ? audioTables_[channel] : mainTable_;
+    const std::uint32_t peek = in.Peek16();
+    const RarDecodeTable::QuickEntry q = table.Quick(peek);
+    unsigned length = q.length, symbol = q.symbol;
+    if (length == 0) symbol = table.DecodeLong(peek & 0xFFFE, length);
+    if (symbol == (kAudio ? kAudioNewTables : kSymNewTables)) break;
+    in.Consume(length);
     if constexpr (kAudio) {
-      const RarDecodeTable::QuickEntry q = audioTables_[channel].Quick(in.Peek16());
-      if (q.length == 0 || q.symbol == kAudioNewTables) break;
-      in.Consume(q.length);
-      window[writePos++] = audioState_[channel].Decode(static_cast<std::uint8_t>(q.symbol), channelDelta);
+      window[writePos++] = audioState_[channel].Decode(static_cast<std::uint8_t>(symbol), channelDelta);
       if (++channel == channels) channel = 0;
+      --left;
+    } else if (symbol < 256) {
+      window[writePos++] = static_cast<std::uint8_t>(symbol);
+      --left;
     } else {
-      const RarDecodeTable::QuickEntry q = mainTable_.Quick(in.Peek16());
-      if (q.length == 0 || q.symbol >= 256) break;
-      in.Consume(q.length);
-      window[writePos++] = static_cast<std::uint8_t>(q.symbol);
+      const Match m = DecodeMatch(symbol, in);
+      writePos_ = writePos;
+      unpLeft_ = left;
+      CopyMatch(window, m);
+      writePos = writePos_;
+      left = unpLeft_;
     }
   }
   in_.Resume(in);
@@ -179,36 +189,38 @@ void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
     return true;
   }
   if (symbol == kSymNewTables) return ReadTables();
-  Match m{lastLength_, lastDist_};
-  if (symbol >= kSymLongMatch) {
-    m = DecodeLongMatch(symbol);
-  } else if (symbol >= kSymShortDist) {
-    m = DecodeShortDistance(symbol);
-  } else if (symbol >= kSymOldDist) {
-    m = DecodeOldDistance(symbol);
-  }
+  RarBitInput::Cursor in = in_.Pause();
+  const Match m = DecodeMatch(symbol, in);
+  in_.Resume(in);
   CopyMatch(window, m);
   return true;
 }
 
-CRarUnpacker::Match CRarUnpacker::DecodeOldDistance(unsigned symbol) {
+CRarUnpacker::Match CRarUnpacker::DecodeMatch(unsigned symbol, RarBitInput::Cursor& in) {
+  if (symbol >= kSymLongMatch) return DecodeLongMatch(symbol, in);
+  if (symbol >= kSymShortDist) return DecodeShortDistance(symbol, in);
+  if (symbol >= kSymOldDist) return DecodeOldDistance(symbol, in);
+  return {lastLength_, lastDist_};
+}
+
+CRarUnpacker::Match CRarUnpacker::DecodeOldDistance(unsigned symbol, RarBitInput::Cursor& in) {
   const std::uint32_t distance = oldDist_[(oldDistCounter_ - (symbol - kSymRepeatLast)) & 3];
-  const unsigned r = repTable_.Decode(in_);
-  std::uint32_t length = kLengthBase[r] + 2 + in_.Bits(kLengthBits[r]);
+  const unsigned r = repTable_.Decode(in);
+  std::uint32_t length = kLengthBase[r] + 2 + in.Bits(kLengthBits[r]);
   length += (distance >= kDistBonus3) + (distance >= kDistBonus2) + (distance >= kDistBonus1);
   return {length, distance};
 }
 
-CRarUnpacker::Match CRarUnpacker::DecodeShortDistance(unsigned symbol) {
+CRarUnpacker::Match CRarUnpacker::DecodeShortDistance(unsigned symbol, RarBitInput::Cursor& in) {
   const unsigned k = symbol - kSymShortDist;
-  return {2, kShortBase[k] + 1 + in_.Bits(kShortBits[k])};
+  return {2, kShortBase[k] + 1 + in.Bits(kShortBits[k])};
 }
 
-CRarUnpacker::Match CRarUnpacker::DecodeLongMatch(unsigned symbol) {
+CRarUnpacker::Match CRarUnpacker::DecodeLongMatch(unsigned symbol, RarBitInput::Cursor& in) {
   const unsigned l = symbol - kSymLongMatch;
-  std::uint32_t length = kLengthBase[l] + 3 + in_.Bits(kLengthBits[l]);
-  const unsigned d = distTable_.Decode(in_);
-  const std::uint32_t distance = kDistBase[d] + 1 + in_.Bits(kDistBits[d]);
+  std::uint32_t length = kLengthBase[l] + 3 + in.Bits(kLengthBits[l]);
+  const unsigned d = distTable_.Decode(in);
+  const std::uint32_t distance = kDistBase[d] + 1 + in.Bits(kDistBits[d]);
   length += (distance >= kDistBonus3) + (distance >= kDistBonus2);
   return {length, distance};
 }

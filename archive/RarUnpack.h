@@ -48,18 +48,21 @@ class CRarUnpacker {
   // One symbol. The window comes as a restrict pointer: its byte stores then
   // cannot alias this object's members, which stay in registers.
   bool DecodeStep(std::uint8_t* __restrict window);  // false: decoding ends here
-  // Runs the steps that give one byte and need nothing else (a literal, an
-  // audio byte) with the hot state in locals, up to the first step that needs
-  // more; DecodeStep then takes that step from its start.
+  // Runs the steps that need no refill, flush or table read (literals,
+  // matches, audio bytes) with the hot state in locals, up to the first step
+  // that needs more; DecodeStep then takes that step from its start.
   template <bool kAudio>
   void DecodeBytes(std::uint8_t* __restrict window);
   void CopyMatch(std::uint8_t* __restrict window, Match m);
   // Zeroes the never-written part of the window that a match at `distance`
   // from the write position would read.
   void ZeroUnwritten(std::uint8_t* window, std::uint32_t distance);
-  Match DecodeOldDistance(unsigned symbol);
-  Match DecodeShortDistance(unsigned symbol);
-  Match DecodeLongMatch(unsigned symbol);
+  // The match that main-table symbol 256..297 (not 269) codes, with its
+  // extra bits and distance symbol from `in`.
+  Match DecodeMatch(unsigned symbol, RarBitInput::Cursor& in);
+  Match DecodeOldDistance(unsigned symbol, RarBitInput::Cursor& in);
+  Match DecodeShortDistance(unsigned symbol, RarBitInput::Cursor& in);
+  Match DecodeLongMatch(unsigned symbol, RarBitInput::Cursor& in);
   // Delivers the window bytes from the flush position up to the write position.
   bool Flush();
   unsigned DecodeTableSymbol() {
