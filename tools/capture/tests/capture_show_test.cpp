@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -74,12 +75,24 @@ CaptureRun Capture(const std::string& stage, const std::string& arguments) {
   return {WEXITSTATUS(status), std::string(text.begin(), text.end())};
 }
 
+fs::path ScratchRoot() { return fs::temp_directory_path() / ("capture_test_" + std::to_string(getpid())); }
+
 fs::path Scratch(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("capture_test_" + std::to_string(getpid())) / name;
+  const fs::path dir = ScratchRoot() / name;
   fs::remove_all(dir);
   fs::create_directories(dir.parent_path());
   return dir;
 }
+
+// The frames, videos and test archive go when the program ends.
+class RemoveScratch : public testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(ScratchRoot(), ignored);
+  }
+};
+[[maybe_unused]] testing::Environment* const kRemoveScratch = testing::AddGlobalTestEnvironment(new RemoveScratch);
 
 std::string FrameFile(const fs::path& dir, int frame) {
   char name[32];
