@@ -65,9 +65,14 @@ void PrintBenchReport(const CaptureResult& result, std::FILE* out) {
   const std::map<int, double> floor =
       MeasureFloor(result.renderSize, std::vector<int>(passCounts.begin(), passCounts.end()), kFloorFrames);
 
-  std::fprintf(out, "bench at %dx%d, %zu frames; passes: full-screen passes drawn (median), floor: a plain\n"
+  // The present in which the show reports its end draws nothing new.
+  std::uint32_t showEndMs = 0;
+  for (const Section& s : result.sections) showEndMs = std::max(showEndMs, s.endMs);
+  const auto frames = std::count_if(result.timings.begin(), result.timings.end(),
+                                    [&](const FrameTiming& f) { return f.timeMs <= showEndMs; });
+  std::fprintf(out, "bench at %dx%d, %td frames; passes: full-screen passes drawn (median), floor: a plain\n"
                "OpenGL loop of that many passes (rounded, at least one) at the same size, ratio: median / floor\n",
-               result.renderSize.width, result.renderSize.height, result.timings.size());
+               result.renderSize.width, result.renderSize.height, frames);
   std::fprintf(out, "%-22s %15s %6s %9s %9s %6s %9s %7s\n", "section", "span (ms)", "frames", "median", "p99",
                "passes", "floor", "ratio");
   for (const Row& row : rows) {
