@@ -225,10 +225,17 @@ CRarUnpacker::Match CRarUnpacker::DecodeLongMatch(unsigned symbol, RarBitInput::
   return {length, distance};
 }
 
-void CRarUnpacker::ZeroUnwritten(std::uint8_t* window, std::uint32_t distance) {
+void CRarUnpacker::ZeroUnwritten(std::uint8_t* window, Match m) {
+  if (m.distance == 0) {
+    // An old distance of the reset state: the match copies the bytes at the
+    // write position onto themselves.
+    const std::uint32_t end = std::min(writePos_ + m.length, zeroedFrom_);
+    if (writePos_ < end) std::memset(window + writePos_, 0, end - writePos_);
+    return;
+  }
   // The match starts `distance - writePos_` bytes before the window end; all
   // of that end lies at or beyond the write position, so it is unwritten.
-  const std::uint32_t from = kWindowSize - (distance - writePos_);
+  const std::uint32_t from = kWindowSize - (m.distance - writePos_);
   if (from < zeroedFrom_) {
     std::memset(window + from, 0, zeroedFrom_ - from);
     zeroedFrom_ = from;
@@ -240,7 +247,7 @@ void CRarUnpacker::CopyMatch(std::uint8_t* __restrict window, Match m) {
   lastDist_ = m.distance;
   lastLength_ = m.length;
   unpLeft_ -= m.length;
-  if (m.distance > writePos_ && zeroedFrom_ != 0) ZeroUnwritten(window, m.distance);
+  if ((m.distance > writePos_ || m.distance == 0) && zeroedFrom_ != 0) ZeroUnwritten(window, m);
   const std::uint32_t src = (writePos_ - m.distance) & kWindowMask;
   if (writePos_ + m.length <= kWindowSize && src + m.length <= kWindowSize) {
     // Neither side wraps: one block move when the two do not overlap, else

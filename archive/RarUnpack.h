@@ -54,9 +54,9 @@ class CRarUnpacker {
   template <bool kAudio>
   void DecodeBytes(std::uint8_t* __restrict window);
   void CopyMatch(std::uint8_t* __restrict window, Match m);
-  // Zeroes the never-written part of the window that a match at `distance`
-  // from the write position would read.
-  void ZeroUnwritten(std::uint8_t* window, std::uint32_t distance);
+  // Zeroes the never-written part of the window that match `m` would read:
+  // before the first output, or at the write position itself (distance 0).
+  void ZeroUnwritten(std::uint8_t* window, Match m);
   // The match that main-table symbol 256..297 (not 269) codes, with its
   // extra bits and distance symbol from `in`.
   Match DecodeMatch(unsigned symbol, RarBitInput::Cursor& in);

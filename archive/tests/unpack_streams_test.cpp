@@ -256,6 +256,20 @@ std::vector<Case> Cases() {
          second.Main(270), second.Distance(0x100000), second.Copy(3 + 2, 0x100000);  // the write position itself
          second.Lit('b');
        }},
+      {"an old distance of the reset state (0) copies the zeroed bytes at the write position",
+       [](Built& b) {
+         b.solid = true;
+         b.entries.resize(2);
+         Stream& first = b.entries[0];  // leaves "xyz" where the second entry starts
+         first.LzTables();
+         for (char c : std::string("xyz")) first.Lit(static_cast<std::uint8_t>(c));
+         Stream& second = b.entries[1];
+         second.restarts = true;
+         second.LzTables();
+         second.Main(257), second.Rep(0);  // length 2 at old distance 0
+         second.out = {0, 0};
+         second.Lit('!');
+       }},
   };
   // Lengths at the distance thresholds: the new-distance kind gains one at
   // 0x2000 and one more at 0x40000; the old-distance kind also one at 0x101.
