@@ -54,10 +54,11 @@ void RarDecodeTable::Locate(std::uint32_t v, unsigned& length, std::uint32_t& in
   if (index >= maxNum) index = 0;
 }
 
-unsigned RarDecodeTable::DecodeLong(std::uint32_t v, unsigned& length) const {
+RarDecodeTable::QuickEntry RarDecodeTable::DecodeLong(std::uint32_t v) const {
+  unsigned length = 0;
   std::uint32_t index = 0;
   Locate(v, length, index);
-  return decodeNum[index];
+  return {static_cast<std::uint16_t>(decodeNum[index]), static_cast<std::uint8_t>(length)};
 }
 
 }  // namespace rar

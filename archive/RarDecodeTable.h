@@ -30,15 +30,11 @@ struct RarDecodeTable {
   template <class Input>
   unsigned Decode(Input& in) const {
     const std::uint32_t v = in.Peek16() & 0xFFFE;
-    const QuickEntry q = Quick(v);
-    unsigned length = q.length, symbol = q.symbol;
-    if (length == 0) symbol = DecodeLong(v, length);
-    in.Consume(length);
-    return symbol;
+    QuickEntry q = Quick(v);
+    if (q.length == 0) q = DecodeLong(v);
+    in.Consume(q.length);
+    return q.symbol;
   }
-  // The symbol and code length for the next 16 bits `v` (low bit clear) by
-  // the full comparison, for the codes the lookup leaves out.
-  unsigned DecodeLong(std::uint32_t v, unsigned& length) const;
 
   // Codes of up to kQuickBits bits decode by one lookup of the next
   // kQuickBits bits; longer ones (length 0 here) by the full comparison.
@@ -52,6 +48,10 @@ struct RarDecodeTable {
   std::array<QuickEntry, 1u << kQuickBits> quick{};
   // The lookup entry for the next 16 bits `peek`; length 0: a longer code.
   QuickEntry Quick(std::uint32_t peek) const { return quick[(peek & 0xFFFF) >> (16 - kQuickBits)]; }
+  // The symbol and code length for the next 16 bits `v` (low bit clear) by
+  // the full comparison, for the codes the lookup leaves out. (Returned by
+  // value: an out-parameter would keep a decoding loop's length in memory.)
+  QuickEntry DecodeLong(std::uint32_t v) const;
 
  private:
   // The code length and decodeNum index that the 16 bits `v` select.

@@ -138,11 +138,11 @@ void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
     if (((flushPos - writePos) & kWindowMask) < 270 && flushPos != writePos) break;
     const RarDecodeTable& table = kAudio ? audioTables_[channel] : mainTable_;
     const std::uint32_t peek = in.Peek16();
-    const RarDecodeTable::QuickEntry q = table.Quick(peek);
-    unsigned length = q.length, symbol = q.symbol;
-    if (length == 0) symbol = table.DecodeLong(peek & 0xFFFE, length);
+    RarDecodeTable::QuickEntry q = table.Quick(peek);
+    if (q.length == 0) q = table.DecodeLong(peek & 0xFFFE);
+    const unsigned symbol = q.symbol;
     if (symbol == (kAudio ? kAudioNewTables : kSymNewTables)) break;
-    in.Consume(length);
+    in.Consume(q.length);
     if constexpr (kAudio) {
       window[writePos++] = audioState_[channel].Decode(static_cast<std::uint8_t>(symbol), channelDelta);
       if (++channel == channels) channel = 0;
@@ -151,7 +151,9 @@ void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
       window[writePos++] = static_cast<std::uint8_t>(symbol);
       --left;
     } else {
-      const Match m = DecodeMatch(symbol, in);
+      RarBitInput::Cursor matchIn = in;  // a copy: `in` itself never leaves the registers
+      const Match m = DecodeMatch(symbol, matchIn);
+      in = matchIn;
       writePos_ = writePos;
       unpLeft_ = left;
       CopyMatch(window, m);
