@@ -169,7 +169,9 @@ std::array<int, 4> BoxOf(const Picture& p, std::array<int, 3> colour) {
 class ShowAtSize : public testing::TestWithParam<std::array<int, 2>> {};
 
 TEST_P(ShowAtSize, FramesOfTheStaticPartsMatchTheTimeline) {
-  const auto [width, height] = GetParam();
+  // Plain variables, not a structured binding: lambdas below capture them.
+  const auto width = std::get<0>(GetParam());
+  const auto height = std::get<1>(GetParam());
   const TextStage& text = SolidTextStage();
   ASSERT_GT(text.width, 0) << "no test archive in " << text.dir;
   const fs::path out = Scratch("show" + std::to_string(width));
