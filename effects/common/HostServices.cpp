@@ -42,21 +42,6 @@ const GlobalObject* HostBlock() {
   return block.view();
 }
 
-IDirect3DDevice8* HostDevice() {
-  const GlobalObject* block = HostBlock();
-  return block != nullptr ? block->device : nullptr;
-}
-
-CFileLoader* HostLoader() {
-  const GlobalObject* block = HostBlock();
-  return block != nullptr ? block->loader : nullptr;
-}
-
-CZt3_StateManager* HostStateManager() {
-  const GlobalObject* block = HostBlock();
-  return block != nullptr ? block->stateManager : nullptr;
-}
-
 void ReportPartError(const std::string& part, const std::string& message) {
   const std::string line = part + ": " + message + "\n";
   OutputDebugStringA(line.c_str());

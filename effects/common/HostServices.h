@@ -4,22 +4,12 @@
 
 #include <string>
 
-#include <d3d8.h>
-
 #include "sdk/GlobalObject.h"
-
-class CFileLoader;
-class CZt3_StateManager;
 
 namespace effects {
 
 // The block, or null when the host has not published one.
 const GlobalObject* HostBlock();
-
-// Each is null until the host has set its slot.
-IDirect3DDevice8* HostDevice();
-CFileLoader* HostLoader();
-CZt3_StateManager* HostStateManager();
 
 // Writes a line to the debugger output, prefixed with the part's name.
 void ReportPartError(const std::string& part, const std::string& message);

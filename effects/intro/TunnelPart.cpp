@@ -132,11 +132,7 @@ class TunnelPart final : public EffectPart {
     states().Apply(walls);
     wall_.Draw(d);
 
-    RenderStateSet glow = AdditiveStates(glow_.get());
-    glow.textureFactor = ColorFromValue({fade, fade, fade, fade});
-    glow.colorArg1[0] = D3DTA_TEXTURE;
-    glow.colorArg2[0] = D3DTA_DIFFUSE;
-    states().Apply(glow);
+    states().Apply(AdditiveStates(glow_.get()));
     sparks_.Draw(d);
   }
 
