@@ -1,5 +1,6 @@
 #include "tools/preview/DataFolder.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "parts/SharedHostBlock.h"
 #include "sdk/DemoPart.h"
 #include "sdk/ResourceRegistry.h"
+#include "tools/preview/ShowPictures.h"
 
 namespace preview {
 
@@ -45,6 +47,12 @@ std::string ReportedDuring(Call call) {
   return text;
 }
 
+bool IsPicture(const std::string& file) {
+  const std::string extension = fs::path(file).extension().string();
+  return strcasecmp(extension.c_str(), ".jpg") == 0 || strcasecmp(extension.c_str(), ".jpeg") == 0 ||
+         strcasecmp(extension.c_str(), ".tga") == 0;
+}
+
 bool Reinitialise(DemoPart& part) {
   part.deinit();
   return part.init();
@@ -64,6 +72,12 @@ bool ReloadingLoader::LoadFile(const std::string& name, BYTE*& data, DWORD& size
   if (!inUse_.contains(key)) inUse_[key] = *bytes;
   lastRead_[key] = *bytes;
   return CDirectoryLoader::HandOut(*bytes, data, size);
+}
+
+bool ReloadingLoader::InUseView::LoadFile(const std::string& name, BYTE*& data, DWORD& size) {
+  const auto found = owner_.inUse_.find(Slashed(name));
+  if (found == owner_.inUse_.end()) return owner_.folder_.LoadFile(name, data, size);
+  return CDirectoryLoader::HandOut(found->second, data, size);
 }
 
 void ReloadingLoader::Try(const std::string& name) { pinned_[Slashed(name)] = false; }
@@ -119,8 +133,14 @@ std::vector<std::string> DataFolder::PartsUsing(const std::string& file) const {
 }
 
 void DataFolder::Reload(const std::string& file) {
-  const std::vector<std::string> parts = PartsUsing(file);
-  if (parts.empty()) return;  // read once at start-up, or not the show's
+  if (const std::vector<std::string> parts = PartsUsing(file); !parts.empty()) {
+    ReloadScene(file, parts);
+  } else if (IsPicture(file)) {
+    ReloadPictureFile(file);
+  }
+}
+
+void DataFolder::ReloadScene(const std::string& file, const std::vector<std::string>& parts) {
   std::vector<DemoPart*> users;
   for (const std::string& name : parts)
     if (const auto entry = g_partRegistry.find(name); entry != g_partRegistry.end() && entry->second->part)
@@ -130,18 +150,31 @@ void DataFolder::Reload(const std::string& file) {
   const std::string reported = ReportedDuring([&] {
     for (DemoPart* part : users) ok = Reinitialise(*part) && ok;
   });
-  if (ok) {
-    loader_.Accept(file);
-    problem_.clear();
-    lastReloaded_ = file;
-    return;
-  }
+  if (ok) return Succeeded(file);
   loader_.KeepPrevious(file);
   ReportedDuring([&] {
     for (DemoPart* part : users) Reinitialise(*part);
   });
   const std::string reason = reported.substr(0, reported.find('\n'));
-  problem_ = file + " not used, the previous version stays: " + (reason.empty() ? "its part did not start" : reason);
+  Failed(file, reason.empty() ? "its part did not start" : reason);
+}
+
+void DataFolder::ReloadPictureFile(const std::string& file) {
+  loader_.Try(file);
+  std::string reason;
+  if (ReloadPicture(file, loader_.InUse(), loader_, reason)) return Succeeded(file);
+  loader_.KeepPrevious(file);
+  Failed(file, reason);
+}
+
+void DataFolder::Succeeded(const std::string& file) {
+  loader_.Accept(file);
+  problem_.clear();
+  lastReloaded_ = file;
+}
+
+void DataFolder::Failed(const std::string& file, const std::string& reason) {
+  problem_ = file + " not used, the previous version stays: " + reason;
 }
 
 }  // namespace preview

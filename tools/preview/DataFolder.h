@@ -1,7 +1,7 @@
 // The archive's files read from a folder, reloaded when they change on disk.
-// A scene file that changes re-initialises the parts registered for it; when
-// a part cannot use the new version, it gets the previous one back and the
-// reason is kept for the screen.
+// A scene file that changes re-initialises the parts registered for it, a
+// picture refills the textures that show it; when the new version cannot be
+// used, the previous one stays and the reason is kept for the screen.
 #pragma once
 
 #include <chrono>
@@ -28,9 +28,22 @@ class ReloadingLoader final : public CFileLoader {
   void Accept(const std::string& name);
   // The version in use is served again instead of the one on disk.
   void KeepPrevious(const std::string& name);
+  // A loader that serves the versions in use, whatever is on disk.
+  CFileLoader& InUse() { return inUseView_; }
 
  private:
+  class InUseView final : public CFileLoader {
+   public:
+    explicit InUseView(ReloadingLoader& owner) : owner_(owner) {}
+    bool LoadFile(const std::string& name, BYTE*& data, DWORD& size) override;
+    bool FileExists(const std::string& name) override { return owner_.FileExists(name); }
+
+   private:
+    ReloadingLoader& owner_;
+  };
+
   CDirectoryLoader folder_;
+  InUseView inUseView_{*this};
   std::map<std::string, std::vector<BYTE>> inUse_, lastRead_;
   std::map<std::string, bool> pinned_;
 };
@@ -62,6 +75,10 @@ class DataFolder {
 
  private:
   void Reload(const std::string& file);
+  void ReloadScene(const std::string& file, const std::vector<std::string>& parts);
+  void ReloadPictureFile(const std::string& file);
+  void Succeeded(const std::string& file);
+  void Failed(const std::string& file, const std::string& reason);
   // Part names whose registered scene is the archive name `file` ('/' or '\').
   std::vector<std::string> PartsUsing(const std::string& file) const;
 

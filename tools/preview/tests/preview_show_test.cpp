@@ -1,7 +1,7 @@
 // The preview on the real show, in this process under the test display: a
 // frame after a seek, forwards or back, is the capture tool's frame at that
-// time; a scene saved while the preview runs is used, and a broken one
-// leaves the previous version on screen with the reason.
+// time; a scene or picture saved while the preview runs is used, and a
+// broken one leaves the previous version on screen with the reason.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -91,24 +92,48 @@ TEST_F(PreviewShow, AFrameAfterASeekIsTheCapturedFrame) {
   EXPECT_TRUE(seen[2].second == captured) << "the frame at 140 s after seeking back";
 }
 
-TEST_F(PreviewShow, ASavedSceneIsUsedAndABrokenOneKeepsThePrevious) {
+// A file of the data folder changed twice while the preview runs: first so
+// that it cannot be used, then into a version that can.
+struct Edit {
+  const char* file;
+  DWORD atMs;  // a time at which the file is on screen
+  std::function<std::string(std::string)> broken, changed;
+  const char* reason;  // the start of the message for the broken version
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+const Edit kEdits[] = {
+    {"3d/land1.zt3", 48000, [](std::string t) { return Replaced(t, "horizon = #f08a5a", "horizon = #f08a"); },
+     [](std::string t) { return Replaced(t, "horizon = #f08a5a", "horizon = #20f0a0"); },
+     "3d/land1.zt3 not used, the previous version stays: e_land1: scene:"},
+    {"gfx/intro_text1.tga", 4500, [](std::string t) { return t.substr(0, 30); },
+     [](std::string t) {
+       for (std::size_t i = 18; i < t.size(); ++i) t[i] = char(255 - static_cast<unsigned char>(t[i]));
+       return t;
+     },
+     "gfx/intro_text1.tga not used, the previous version stays: not a picture the device can read"},
+};
+
+class DataFolderEdit : public PreviewShow, public testing::WithParamInterface<Edit> {};
+
+TEST_P(DataFolderEdit, ASavedFileIsUsedAndABrokenOneKeepsThePrevious) {
+  const Edit& edit = GetParam();
   const fs::path data = Scratch("data");
   fs::copy(ZEK_CONTENT_DATA, data, fs::copy_options::recursive);
-  const fs::path scene = data / "3d" / "land1.zt3";
-  const std::vector<char> original = ReadBytes(scene);
-  const std::string text(original.begin(), original.end());
-  const auto save = [&](const std::string& from, const std::string& to) {
-    std::string changed = text;
-    changed.replace(changed.find(from), from.size(), to);
-    std::ofstream(scene, std::ios::binary) << changed;
-  };
+  const fs::path file = data / edit.file;
+  const std::vector<char> bytes = ReadBytes(file);
+  const std::string original(bytes.begin(), bytes.end());
+  const auto save = [&](const std::string& text) { std::ofstream(file, std::ios::binary) << text; };
 
-  // Each step: a frame after a jump to 48 s, then a change to wait for.
+  // Each step: a frame after a jump to the edit's time, then a change to wait for.
   enum Step { kFirst, kBroken, kBrokenShown, kFixed, kFixedShown, kDone } step = kFirst;
   std::vector<char> first, afterBroken, afterFixed;
   std::string brokenProblem, fixedProblem;
   Options options;
-  options.atMs = 48000;
+  options.atMs = edit.atMs;
   options.dataDir = data.string();
   const fs::path png = data.parent_path() / "frame.png";
   const int exitCode = Run(options, [&](const ShownFrame& frame) {
@@ -116,21 +141,21 @@ TEST_F(PreviewShow, ASavedSceneIsUsedAndABrokenOneKeepsThePrevious) {
       case kFirst:
         if (!frame.afterJump) return;
         first = AsPng(frame.picture, png);
-        save("horizon = #f08a5a", "horizon = #f08a");  // not a colour
+        save(edit.broken(original));
         step = kBroken;
         return;
       case kBroken:
       case kFixed:
         if ((step == kBroken) == frame.reloadProblem.empty()) return;  // not reloaded yet
         (step == kBroken ? brokenProblem : fixedProblem) = frame.reloadProblem;
-        Press(SDLK_RIGHT), Press(SDLK_LEFT);  // a jump to the same time shows the part as it now is
+        Press(SDLK_RIGHT), Press(SDLK_LEFT);  // a jump to the same time shows the file as now used
         step = Step(step + 1);
         return;
       case kBrokenShown:
       case kFixedShown:
-        if (!frame.afterJump || frame.timeMs != 48000) return;
+        if (!frame.afterJump || frame.timeMs != edit.atMs) return;
         (step == kBrokenShown ? afterBroken : afterFixed) = AsPng(frame.picture, png);
-        if (step == kBrokenShown) save("horizon = #f08a5a", "horizon = #20f0a0");
+        if (step == kBrokenShown) save(edit.changed(original));
         step = Step(step + 1);
         if (step == kDone) Press(SDLK_ESCAPE);
         return;
@@ -140,12 +165,14 @@ TEST_F(PreviewShow, ASavedSceneIsUsedAndABrokenOneKeepsThePrevious) {
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_EQ(step, kDone);
-  EXPECT_TRUE(afterBroken == first) << "the broken scene left the previous version";
-  EXPECT_FALSE(afterFixed == first) << "the new horizon colour is used";
-  EXPECT_NE(brokenProblem.find("3d/land1.zt3 not used, the previous version stays: e_land1: scene:"), std::string::npos)
-      << brokenProblem;
+  EXPECT_TRUE(afterBroken == first) << "the broken version left the previous one";
+  EXPECT_FALSE(afterFixed == first) << "the changed version is used";
+  EXPECT_EQ(brokenProblem.rfind(edit.reason, 0), 0u) << brokenProblem;
   EXPECT_TRUE(fixedProblem.empty()) << fixedProblem;
 }
+
+INSTANTIATE_TEST_SUITE_P(SceneAndPicture, DataFolderEdit, testing::ValuesIn(kEdits),
+                         [](const testing::TestParamInfo<Edit>& info) { return info.index == 0 ? "Scene" : "Picture"; });
 
 }  // namespace
 }  // namespace preview
