@@ -127,7 +127,7 @@ constexpr PartRendererName kPartRenderers[] = {
 };
 constexpr bool PartClocksMatchTimeline() {
   for (const PartRendererName& pair : kPartRenderers)
-    if (FirstUseMs(pair.renderer) != tempo::PartClockStartMs(pair.part)) return false;
+    if (FirstUseMs(pair.renderer) != tempo::FindPartClock(pair.part).startMs) return false;
   return std::size(kPartRenderers) == std::size(tempo::kPartClocks);
 }
 static_assert(PartClocksMatchTimeline(), "sdk/ShowTempo.h: kPartClocks disagrees with the timeline");

@@ -20,24 +20,27 @@ inline constexpr int kBeatsPerBar = 4;
 inline constexpr double kSectionStarts[] = {0.0, 22.5, 45.0, 53.5, 84.0, 106.0, 127.0, 161.1, 188.0, 199.0};
 inline constexpr std::size_t kSectionCount = std::size(kSectionStarts);
 
-// Where each effect part's clock starts on the timeline: the host gives a part
-// the time since its first use. The timeline script checks these against its
-// own table at compile time.
+// Where each effect part's clock starts on the timeline (the host gives a part
+// the time since its first use) and the section whose music it shows, whose
+// grid it keeps also while it fades in or out. The timeline script checks the
+// clocks against its own table at compile time.
 struct PartClock {
   std::string_view part;
   std::uint32_t startMs;
+  std::size_t section;
 };
 inline constexpr PartClock kPartClocks[] = {
-    {"e_intro", 0},       {"e_blob1", 22500},  {"e_land1", 45000}, {"e_greets", 53500},    {"e_drev", 84000},
-    {"e_blob2", 105000},  {"e_creds", 127000}, {"e_btest", 161100}, {"e_endcloth", 188000},
+    {"e_intro", 0, 0},          {"e_blob1", 22500, 1},  {"e_land1", 45000, 2},
+    {"e_greets", 53500, 3},     {"e_drev", 84000, 4},   {"e_blob2", 105000, 5},
+    {"e_creds", 127000, 6},     {"e_btest", 161100, 7}, {"e_endcloth", 188000, 8},
 };
 
-// The timeline time at which the named part's clock reads zero; 0 for a part
-// the show does not know (a part hosted on its own runs from zero).
-constexpr std::uint32_t PartClockStartMs(std::string_view part) {
+// The clock of the named part; a part the show does not know (one hosted on
+// its own) starts at zero on the first section's grid.
+constexpr PartClock FindPartClock(std::string_view part) {
   for (const PartClock& clock : kPartClocks)
-    if (clock.part == part) return clock.startMs;
-  return 0;
+    if (clock.part == part) return clock;
+  return {part, 0, 0};
 }
 
 constexpr std::int64_t SectionStartMs(std::size_t section) {
@@ -51,10 +54,10 @@ constexpr std::size_t SectionAt(std::int64_t showMs) {
   return section;
 }
 
-// A moment on the grid of the section that is playing.
+// A moment on the grid of one section.
 struct BeatPosition {
   std::size_t section = 0;
-  double beats = 0;  // beats since the section's start, fractional
+  double beats = 0;  // beats since the section's start, fractional; negative before it
 
   int Beat() const { return static_cast<int>(std::floor(beats)); }
   int Bar() const { return static_cast<int>(std::floor(beats / kBeatsPerBar)); }
@@ -73,9 +76,18 @@ struct BeatPosition {
 };
 
 // Counted in whole milliseconds, so that a frame on a beat is exactly on it.
-constexpr BeatPosition BeatAt(std::int64_t showMs) {
-  const std::size_t section = SectionAt(showMs);
+constexpr BeatPosition BeatInSection(std::size_t section, std::int64_t showMs) {
   return {section, static_cast<double>(showMs - SectionStartMs(section)) / (kBeatSeconds * 1000.0)};
 }
+
+// On the grid of the section that is playing.
+constexpr BeatPosition BeatAt(std::int64_t showMs) { return BeatInSection(SectionAt(showMs), showMs); }
+
+constexpr bool PartSectionsExist() {
+  for (const PartClock& clock : kPartClocks)
+    if (clock.section >= kSectionCount) return false;
+  return true;
+}
+static_assert(PartSectionsExist());
 
 }  // namespace tempo

@@ -9,7 +9,7 @@
 namespace effects {
 
 EffectPart::EffectPart(const char* partName, bool hasScene)
-    : DemoPart(partName), hasScene_(hasScene), clockStartMs_(tempo::PartClockStartMs(partName)) {}
+    : DemoPart(partName), hasScene_(hasScene), clock_(tempo::FindPartClock(partName)) {}
 
 bool EffectPart::LoadScene(SceneFile& scene) {
   const GlobalObject* block = HostBlock();
@@ -59,7 +59,7 @@ bool EffectPart::init() {
 
 bool EffectPart::update(std::int32_t timeMs) {
   if (!ready_) return false;
-  beat_ = tempo::BeatAt(clockStartMs_ + timeMs);
+  beat_ = tempo::BeatInSection(clock_.section, std::int64_t{clock_.startMs} + timeMs);
   Animate(static_cast<float>(timeMs) / 1000.0f);
   return true;
 }

@@ -43,8 +43,8 @@ class EffectPart : public DemoPart {
   CZt3_StateManager& states() const { return *states_; }
   // Width over height of the current viewport.
   float ViewportAspect() const;
-  // Where the current frame is on the music's grid, counted from the start of
-  // the section that is playing (not from the part's own start).
+  // Where the current frame is on the grid of the part's section of the
+  // music, counted from that section's start (not from the part's own start).
   const tempo::BeatPosition& beat() const { return beat_; }
 
  private:
@@ -52,7 +52,7 @@ class EffectPart : public DemoPart {
 
   bool hasScene_;
   bool ready_ = false;
-  std::int64_t clockStartMs_ = 0;  // the show's time at which the part's clock reads zero
+  tempo::PartClock clock_;
   tempo::BeatPosition beat_;
   IDirect3DDevice8* device_ = nullptr;
   CZt3_StateManager* states_ = nullptr;
