@@ -1,9 +1,11 @@
 #include "graphics/Textures.h"
 
 #include "graphics/HeapBuffer.h"
+#include "host/StartupPhases.h"
 
 bool LoadTexture(const char* name, IDirect3DDevice8* device, CFileLoader* loader,
                  IDirect3DTexture8** texture, D3DXIMAGE_INFO* info) {
+  const ScopedStartupPhase phase(StartupPhase::kPictures);
   const HeapBuffer file(loader, name ? name : "");
   if (!file.Loaded()) return false;
   const HRESULT result = D3DXCreateTextureFromFileInMemoryEx(

@@ -14,6 +14,7 @@
 #include "host/LoadingScreen.h"
 #include "host/MainLoop.h"
 #include "host/SettingsDialog.h"
+#include "host/StartupPhases.h"
 #include "host/TimelineScript.h"
 #include "music/Music.h"
 #include "parts/PartRegistry.h"
@@ -44,12 +45,25 @@ Resolution ResolutionFor(int width) {
 // True when the show can start; false after logging why not.
 bool BuildShow() {
   try {
-    if (!CreateRenderTargets()) return false;  // it has logged what it could not create
-    if (!g_windowed) ShowCursor(FALSE);
-    ShowLoadingScreen();
-    RegisterSceneFiles(*g_globalObject->registry);
-    LoadAllParts();
-    RunTimelineScript();
+    {
+      const ScopedStartupPhase phase(StartupPhase::kServices);
+      if (!CreateRenderTargets()) return false;  // it has logged what it could not create
+      if (!g_windowed) ShowCursor(FALSE);
+    }
+    {
+      const ScopedStartupPhase phase(StartupPhase::kLoadingScreen);
+      ShowLoadingScreen();
+    }
+    {
+      const ScopedStartupPhase phase(StartupPhase::kParts);
+      RegisterSceneFiles(*g_globalObject->registry);
+      LoadAllParts();
+    }
+    {
+      const ScopedStartupPhase phase(StartupPhase::kTimeline);
+      RunTimelineScript();
+    }
+    const ScopedStartupPhase phase(StartupPhase::kPreinit);
     g_demoManager.PreinitAll();
     g_demoManager.BuildPartFirstUseTable();
     return true;
@@ -97,24 +111,38 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return 0;
   }
   g_loader = new CRarLoader();
-  g_loader->OpenArchive("zek_as.dat", CRarLoader::kModeProcessHeap);
+  {
+    const ScopedStartupPhase phase(StartupPhase::kArchive);
+    g_loader->OpenArchive("zek_as.dat", CRarLoader::kModeProcessHeap);
+  }
   g_globalObject->loader = g_loader;
   g_deviceManager = new CD3DHandler();
   g_globalObject->deviceManager = g_deviceManager;
 
-  if (!RunSettingsDialog()) {
+  bool confirmed = false;
+  {
+    const ScopedStartupPhase phase(StartupPhase::kDialog);
+    confirmed = RunSettingsDialog();
+  }
+  if (!confirmed) {
     Shutdown();
     return 1;
   }
   const Resolution resolution = ResolutionFor(g_screenWidth);
   g_deviceManager->allowPureDevice = false;
-  if (FAILED(g_deviceManager->Create(instance, DemoWindowProc, resolution.width, resolution.height, !g_windowed))) {
+  HRESULT created = E_FAIL;
+  {
+    const ScopedStartupPhase phase(StartupPhase::kDevice);
+    created = g_deviceManager->Create(instance, DemoWindowProc, resolution.width, resolution.height, !g_windowed);
+  }
+  if (FAILED(created)) {
     Shutdown();
     return 0;
   }
 
   FSOUND_STREAM* stream = nullptr;
   if (g_musicEnabled) {
+    const ScopedStartupPhase phase(StartupPhase::kMusic);
     std::string message;
     if (!InitMusic(stream, message)) {
       MessageBoxA(nullptr, message.c_str(), "fatal error", MB_OK);
@@ -123,11 +151,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   }
   IDirect3DDevice8* device = g_deviceManager->device;
   g_globalObject->device = device;
-  g_stateManager = new CZt3_StateManager(device);
-  g_globalObject->stateManager = g_stateManager;
-  g_globalObject->registry = new CResourceRegistry();
-  g_font = new CBitmapFont("Arial", 12, 1, g_stateManager, device);
-  CreateScreenQuad(g_deviceManager);
+  {
+    const ScopedStartupPhase phase(StartupPhase::kServices);
+    g_stateManager = new CZt3_StateManager(device);
+    g_globalObject->stateManager = g_stateManager;
+    g_globalObject->registry = new CResourceRegistry();
+    g_font = new CBitmapFont("Arial", 12, 1, g_stateManager, device);
+    CreateScreenQuad(g_deviceManager);
+  }
 
   if (!BuildShow()) {
     Shutdown();

@@ -18,7 +18,6 @@
 #include "host/Transition.h"
 #include "tools/capture/PassCounter.h"
 #include "tools/capture/Progress.h"
-#include "tools/capture/StartupTimer.h"
 
 namespace capture {
 
@@ -69,6 +68,7 @@ class Session {
   void OnPresent(const ZekPresentedFrame& presented) {
     if (!started_) return;  // the loading screen
     const auto now = std::chrono::steady_clock::now();
+    if (presented_ == 0) startupTimer_.OnFirstFrame(now);
     const std::uint64_t frame = schedule_.Frame(presented_);
     const std::uint32_t timeMs = options_.rate.FrameTimeMs(frame);
     if (options_.bench) CountFrame(timeMs, std::chrono::duration<double>(now - lastPresent_).count());
@@ -118,8 +118,8 @@ class Session {
   static void Click(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
   void OnShowStarts() {
-    startupEnd_ = std::chrono::steady_clock::now();
-    lastPresent_ = startupEnd_;
+    lastPresent_ = std::chrono::steady_clock::now();
+    startupTimer_.OnShowStarts(lastPresent_);
     DWORD showEndMs = 0;
     for (const auto& t : g_demoManager.Transitions()) {
       result_.sections.push_back({t->name, t->startMs, t->endMs});
@@ -195,8 +195,8 @@ class Session {
   std::vector<std::int16_t> next_;
   PendingFrame pending_;
   bool hasPending_ = false;
-  std::chrono::steady_clock::time_point programStart_ = std::chrono::steady_clock::now();
-  std::chrono::steady_clock::time_point startupEnd_, lastPresent_;
+  StartupTimer startupTimer_;
+  std::chrono::steady_clock::time_point lastPresent_;
 };
 
 Session* Session::current = nullptr;
@@ -236,9 +236,7 @@ CaptureResult Session::Run() {
                  startupMessage_.c_str());
     result_.exitCode = 1;
   }
-  const StartupTimes phases = MeasuredStartupPhases();
-  result_.startup = phases;
-  result_.startup.total = std::chrono::duration<double>(startupEnd_ - programStart_).count();
+  result_.startup = startupTimer_.Split();
   current = nullptr;
   return result_;
 }
