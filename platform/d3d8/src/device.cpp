@@ -11,6 +11,7 @@
 #include "present_hook.h"
 #include "surface.h"
 #include "texture.h"
+#include "window_manager.h"
 
 namespace zek::d3d8 {
 
@@ -137,7 +138,8 @@ void DeviceImpl::ApplyPresentation() {
     SDL_SetWindowFullscreen(window, 0);
   } else {
     // Cover the display in any case: a window manager makes the window full
-    // screen on request; without one (a bare X server) only the bounds do.
+    // screen on request; without one (a bare X server) only the bounds do,
+    // and the request would only wait for an answer.
     const int display = SDL_GetWindowDisplayIndex(window);
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
@@ -145,7 +147,7 @@ void DeviceImpl::ApplyPresentation() {
       SDL_SetWindowPosition(window, bounds.x, bounds.y);
       SDL_SetWindowSize(window, bounds.w, bounds.h);
     }
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (WindowManagerRuns(window)) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   // Presentation waits for vertical sync unless asked not to; IMMEDIATE is
   // honoured in a window too, so that timing runs need no full screen.
