@@ -14,6 +14,7 @@
 #include "host/Errors.h"
 #include "host/LoadingScreen.h"
 #include "host/MainLoop.h"
+#include "host/PicturePrefetch.h"
 #include "host/SettingsDialog.h"
 #include "host/StartupPhases.h"
 #include "host/TimelineScript.h"
@@ -32,6 +33,9 @@ std::unique_ptr<CRarLoader> g_loader;
 std::unique_ptr<CD3DHandler> g_deviceManager;
 std::unique_ptr<CZt3_StateManager> g_stateManager;
 std::unique_ptr<CResourceRegistry> g_registry;
+std::unique_ptr<CPicturePrefetch> g_pictures;
+
+constexpr const char* kArchiveName = "zek_as.dat";
 
 struct Resolution {
   UINT width, height;
@@ -41,6 +45,22 @@ Resolution ResolutionFor(int width) {
   if (width == 800) return {800, 600};
   if (width == 1024) return {1024, 768};
   return {640, 480};
+}
+
+// The archive's pictures get ready on worker threads while the dialog is up
+// and start-up goes on; the textures are made from them on this thread, in
+// the order asked for.
+void StartPreparingPictures() {
+  g_pictures = std::make_unique<CPicturePrefetch>(
+      kArchiveName, CPicturePrefetch::ArchivePictures(g_loader->Reader(), kLoadingPicture), g_loader.get(),
+      CPicturePrefetch::WorkersForThisMachine());
+  SetPreparedPictures(g_pictures.get());
+}
+
+// Joins the workers and drops what nobody asked for.
+void StopPreparingPictures() {
+  SetPreparedPictures(nullptr);
+  g_pictures.reset();
 }
 
 // Steps that may throw: targets, loading screen, parts, timeline, preinit.
@@ -115,9 +135,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   g_loader = std::make_unique<CRarLoader>();
   {
     const ScopedStartupPhase phase(StartupPhase::kArchive);
-    g_loader->OpenArchive("zek_as.dat", CRarLoader::kModeProcessHeap);
+    g_loader->OpenArchive(kArchiveName, CRarLoader::kModeProcessHeap);
   }
   g_globalObject->loader = g_loader.get();
+  StartPreparingPictures();
   g_deviceManager = std::make_unique<CD3DHandler>();
   g_globalObject->deviceManager = g_deviceManager.get();
 
@@ -127,6 +148,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     confirmed = RunSettingsDialog();
   }
   if (!confirmed) {
+    StopPreparingPictures();
     Shutdown();
     return 1;
   }
@@ -138,6 +160,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     created = g_deviceManager->Create(instance, DemoWindowProc, resolution.width, resolution.height, !g_windowed);
   }
   if (FAILED(created)) {
+    StopPreparingPictures();
     Shutdown();
     return 0;
   }
@@ -148,6 +171,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     std::string message;
     if (!InitMusic(stream, message)) {
       MessageBoxA(nullptr, message.c_str(), "fatal error", MB_OK);
+      StopPreparingPictures();
       return 1;
     }
   }
@@ -163,7 +187,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     CreateScreenQuad(g_deviceManager.get());
   }
 
-  if (!BuildShow()) {
+  const bool built = BuildShow();
+  StopPreparingPictures();
+  if (!built) {
     Shutdown();
     return 0;
   }

@@ -40,8 +40,8 @@ struct Size {
 
 // The top level's size: the asked size or the file's, rounded up to powers
 // of two when the device needs them, and halved until the device takes it.
-Size TopLevelSize(const D3DCAPS8& caps, UINT width, UINT height, const DecodedImage& image) {
-  Size size{IsDefault(width) ? image.width : width, IsDefault(height) ? image.height : height};
+Size TopLevelSize(const D3DCAPS8& caps, UINT width, UINT height, Size file) {
+  Size size{IsDefault(width) ? file.width : width, IsDefault(height) ? file.height : height};
   if (caps.TextureCaps & D3DPTEXTURECAPS_POW2) size = {std::bit_ceil(size.width), std::bit_ceil(size.height)};
   while (caps.MaxTextureWidth && size.width > caps.MaxTextureWidth) size.width = std::max(1u, size.width / 2);
   while (caps.MaxTextureHeight && size.height > caps.MaxTextureHeight) size.height = std::max(1u, size.height / 2);
@@ -103,7 +103,7 @@ std::optional<PreparedTexture> PrepareTextureFromFileInMemory(const void* data, 
   if (!packer) return std::nullopt;
 
   PreparedTexture prepared;
-  const Size top = TopLevelSize(caps, width, height, *image);
+  const Size top = TopLevelSize(caps, width, height, Size{image->width, image->height});
   const UINT fullChain = FullChainLevels(top.width, top.height);
   const UINT levels = IsDefault(mipLevels) ? fullChain : std::min(mipLevels, fullChain);
   prepared.format = packer->format;
@@ -113,6 +113,11 @@ std::optional<PreparedTexture> PrepareTextureFromFileInMemory(const void* data, 
   prepared.info = {image->width, image->height, 1, 1, fileFormat, D3DRTYPE_TEXTURE,
                    image->fileType == ImageFileType::Jpeg ? D3DXIFF_JPG : D3DXIFF_TGA};
   return prepared;
+}
+
+bool PreparedSizeFits(const PreparedTexture& prepared, const D3DCAPS8& caps) {
+  const Size top = TopLevelSize(caps, D3DX_DEFAULT, D3DX_DEFAULT, Size{prepared.info.Width, prepared.info.Height});
+  return top.width == prepared.width && top.height == prepared.height;
 }
 
 HRESULT CreateTextureFromPrepared(IDirect3DDevice8* device, const PreparedTexture& prepared, DWORD usage,

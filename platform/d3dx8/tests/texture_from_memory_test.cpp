@@ -103,6 +103,8 @@ TEST(TextureFromMemory, PreparedWithoutTheDeviceAndCreatedOnIt) {
   EXPECT_EQ(prepared->levels[0].size(), 16u);
   EXPECT_EQ(prepared->levels[2].size(), 4u);
   EXPECT_EQ(prepared->info.Width, 3u);
+  EXPECT_TRUE(zek::PreparedSizeFits(*prepared, caps));
+  EXPECT_FALSE(zek::PreparedSizeFits(*prepared, D3DCAPS8{}));  // without the caps it stays 3 wide
 
   MemoryDevice device;
   device.caps = caps;

@@ -28,6 +28,10 @@ std::optional<PreparedTexture> PrepareTextureFromFileInMemory(const void* data, 
                                                               UINT mipLevels, D3DFORMAT format, DWORD filter,
                                                               DWORD mipFilter, D3DCOLOR colorKey);
 
+// Whether a picture prepared for other caps (at the file's own size) is what
+// preparing it for `caps` would give: the same size of the top level.
+bool PreparedSizeFits(const PreparedTexture& prepared, const D3DCAPS8& caps);
+
 // Creates a texture in the prepared format and size and fills its levels.
 // Fails without a texture when the device will not make that format.
 HRESULT CreateTextureFromPrepared(IDirect3DDevice8* device, const PreparedTexture& prepared, DWORD usage,
