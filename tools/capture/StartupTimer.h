@@ -32,7 +32,10 @@ class StartupTimer {
 
   void OnPhase(StartupPhase phase, bool begins, Clock::time_point now);
   void OnShowStarts(Clock::time_point now) { showStart_ = now; }
-  void OnFirstFrame(Clock::time_point now) { firstFrame_ = now; }
+  // The first call counts.
+  void OnFirstFrame(Clock::time_point now) {
+    if (firstFrame_ == Clock::time_point{}) firstFrame_ = now;
+  }
 
   // Nothing for a start-up that did not reach its first frame.
   StartupSplit Split() const;
