@@ -83,13 +83,19 @@ bool SoundSystem::IsOpen(const Stream* stream) const {
   return std::any_of(streams_.begin(), streams_.end(), [stream](const auto& s) { return s.get() == stream; });
 }
 
+bool SoundSystem::IsPlaying(const Stream* stream) {
+  std::lock_guard lock(mixLock_);
+  return std::find(playing_.begin(), playing_.end(), stream) != playing_.end();
+}
+
 int SoundSystem::Play(int channel, Stream* stream) {
   if (!initialised_) return Fail(FMOD_ERR_UNINITIALIZED, -1);
   if (!IsOpen(stream) || channel < FSOUND_FREE || channel >= std::max(channels_, 1))
     return Fail(FMOD_ERR_INVALID_PARAM, -1);
-  std::lock_guard lock(mixLock_);
   stream->started = true;
-  if (std::find(playing_.begin(), playing_.end(), stream) == playing_.end()) {
+  if (!IsPlaying(stream)) {
+    stream->PrepareToPlay();  // nothing pulls from it now
+    std::lock_guard lock(mixLock_);
     stream->playPosition = position_.load();
     playing_.push_back(stream);
   }
@@ -105,7 +111,7 @@ bool SoundSystem::Stop(Stream* stream) {
   if (!IsOpen(stream)) return Fail(FMOD_ERR_INVALID_PARAM, false);
   StopPlaying(stream);
   stream->started = false;
-  stream->Rewind();
+  stream->Stop();
   return true;
 }
 
@@ -143,7 +149,8 @@ bool SoundSystem::RewindVirtual() {
   playing_.clear();
   for (const auto& stream : streams_) {
     if (!stream->started) continue;
-    stream->Rewind();
+    stream->Stop();
+    stream->PrepareToPlay();
     stream->playPosition = 0;
     playing_.push_back(stream.get());
   }
