@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -56,6 +59,12 @@ class PreviewShow : public testing::Test {
     static bool showRan = false;
     if (std::exchange(showRan, true)) GTEST_SKIP() << "one show per process: run the tests one at a time";
     ASSERT_EQ(chdir(ZEK_STAGE_DIR), 0);  // where the show finds its archive, music and dll/
+    // A show that stops drawing fails the test instead of holding up the run.
+    std::thread([] {
+      std::this_thread::sleep_for(std::chrono::seconds(120));
+      std::fputs("preview test: no end after 120 s\n", stderr);
+      std::_Exit(1);
+    }).detach();
   }
   // Runs the preview, handing every shown frame to `onFrame`.
   static int Run(const Options& options, std::function<void(const ShownFrame&)> onFrame) {
