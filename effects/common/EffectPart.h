@@ -40,7 +40,7 @@ class EffectPart : public DemoPart {
 
   IDirect3DDevice8* device() const { return device_; }
   CZt3_StateManager& states() const { return *states_; }
-  // Width over height of the current viewport.
+  // Width over height of the picture on the screen (the back buffer).
   float ViewportAspect() const;
 
  private:
