@@ -13,7 +13,6 @@
 #include "effects/engine/BannerFabric.h"
 #include "effects/engine/BannerMotion.h"
 #include "effects/engine/EnginePart.h"
-#include "effects/engine/SceneRange.h"
 
 namespace effects {
 namespace {
@@ -28,11 +27,11 @@ class ClothPart final : public EffectPart {
  private:
   bool Setup(const SceneFile* scene) override {
     const SceneSection& cloth = scene->Section("cloth");
-    const int columns = CountIn(cloth, "cells", 4, 120);
-    width_ = NumberIn(cloth, "width", 0.5f, 40.0f);
-    height_ = NumberIn(cloth, "height", 0.5f, 40.0f);
-    const BannerWeather weather{NumberIn(cloth, "wind", 0.0f, 60.0f), NumberIn(cloth, "gust", 0.0f, 4.0f),
-                                NumberIn(cloth, "turbulence", 0.0f, 1.0f)};
+    const int columns = cloth.Integer("cells", 4, 120);
+    width_ = cloth.Number("width", {0.5f, 40.0f});
+    height_ = cloth.Number("height", {0.5f, 40.0f});
+    const BannerWeather weather{cloth.Number("wind", {0.0f, 60.0f}), cloth.Number("gust", {0.0f, 4.0f}),
+                                cloth.Number("turbulence", {0.0f, 1.0f})};
     const int rows = std::clamp(static_cast<int>(std::lround(static_cast<float>(columns) * height_ / width_)), 2, 120);
     const SceneSection& look = scene->Section("look");
     const BannerColours colours{look.Color("warp"), look.Color("weft"), look.Color("motif")};
@@ -40,9 +39,9 @@ class ClothPart final : public EffectPart {
     backTop_ = ColorFromValue(look.Color("background_top"));
     backBottom_ = ColorFromValue(look.Color("background_bottom"));
     const SceneSection& camera = scene->Section("camera");
-    distance_ = NumberIn(camera, "distance", 1.0f, 200.0f);
-    rise_ = NumberIn(camera, "rise", -100.0f, 100.0f);
-    fov_ = NumberIn(camera, "fov", 10.0f, 120.0f);
+    distance_ = camera.Number("distance", {1.0f, 200.0f});
+    rise_ = camera.Number("rise", {-100.0f, 100.0f});
+    fov_ = camera.Number("fov", {10.0f, 120.0f});
     lights_ = SceneLights(*scene, {0.6f, 0.55f, 0.5f, 1});
 
     motion_ = std::make_unique<BannerMotion>(columns, rows, width_, height_, weather);

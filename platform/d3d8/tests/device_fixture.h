@@ -1,10 +1,13 @@
-// A window, the Direct3D object and a windowed device on it, with helpers to
-// draw screen-space quads and read pixels back (needs a display: Xvfb).
+// The test kit's device on a window, with helpers to draw screen-space quads
+// and read pixels back (needs a display: Xvfb); and the same fixture on the
+// null backend for tests of what the facade checks and records.
 #pragma once
 
 #include <d3d8.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include "testkit/TestDevice.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,13 +22,12 @@ struct ScreenVertex {
 };
 constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
-HWND CreateTestWindow(int width, int height);
-
 // Device on a new window; fails the test when either cannot be had.
 class DeviceTest : public testing::Test {
  protected:
   static constexpr UINT kWidth = 64, kHeight = 48;
 
+  virtual testkit::TestDevice Open() { return testkit::OpenTestDevice(kWidth, kHeight); }
   void SetUp() override;
   void TearDown() override;
 
@@ -40,9 +42,15 @@ class DeviceTest : public testing::Test {
   // A width x height A8R8G8B8 texture filled from argb (row by row from the top).
   IDirect3DTexture8* MakeTexture(UINT width, UINT height, const std::vector<std::uint32_t>& argb);
 
+  testkit::TestDevice opened_;
   HWND window_ = nullptr;
-  IDirect3D8* d3d_ = nullptr;
   IDirect3DDevice8* device_ = nullptr;
+};
+
+// The device on the null backend: no window, no display, nothing drawn.
+class NullDeviceTest : public DeviceTest {
+ protected:
+  testkit::TestDevice Open() override { return testkit::OpenNullDevice(kWidth, kHeight); }
 };
 
 // Channel of an ARGB value; distance of two values in levels, per channel.
