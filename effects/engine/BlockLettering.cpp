@@ -1,5 +1,8 @@
 #include "effects/engine/BlockLettering.h"
 
+#include <array>
+#include <map>
+
 #include "effects/engine/BlockFont.h"
 
 namespace effects {
@@ -47,9 +50,16 @@ class GlyphBuilder {
       n = -n;
     }
     D3DXVec3Normalize(&n, &n);
-    const auto base = static_cast<std::uint16_t>(mesh_.vertices.size());
-    for (const D3DXVECTOR3& p : {a, b, c}) mesh_.vertices.push_back({p, n, 0xFFFFFFFFu, 0, 0});
-    mesh_.indices.insert(mesh_.indices.end(), {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2)});
+    for (const D3DXVECTOR3& p : {a, b, c}) mesh_.indices.push_back(VertexFor(p, n));
+  }
+
+  // Corners of one flat face, and of faces lying in one plane, are shared:
+  // the device then lights each once.
+  std::uint16_t VertexFor(const D3DXVECTOR3& p, const D3DXVECTOR3& n) {
+    const std::array<float, 6> key{p.x, p.y, p.z, n.x, n.y, n.z};
+    const auto [at, added] = shared_.try_emplace(key, static_cast<std::uint16_t>(mesh_.vertices.size()));
+    if (added) mesh_.vertices.push_back({p, n, 0xFFFFFFFFu, 0, 0});
+    return at->second;
   }
 
   void Quad(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c, const D3DXVECTOR3& d,
@@ -111,6 +121,7 @@ class GlyphBuilder {
   std::array<std::uint8_t, kGlyphHeight> rows_;
   LetteringShape shape_;
   MeshData mesh_;
+  std::map<std::array<float, 6>, std::uint16_t> shared_;
 };
 
 }  // namespace

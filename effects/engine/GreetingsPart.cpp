@@ -6,7 +6,6 @@
 #include <cmath>
 #include <map>
 
-#include "effects/common/Backdrop.h"
 #include "effects/common/EffectPart.h"
 #include "effects/common/Geometry.h"
 #include "effects/engine/BlockFont.h"
@@ -22,7 +21,7 @@ constexpr float kBarSeconds = 4 * kBeatSeconds;
 constexpr float kArrive = 1.3f;   // seconds a name flies in before its bar line
 constexpr float kLeave = 0.7f;    // seconds it takes to fly past the camera
 constexpr float kSweep = 0.7f;    // seconds the band takes to sweep the letters
-constexpr D3DCOLOR kChromeDiffuse = 0xFF28282Cu;  // chrome shows little of its own colour
+constexpr D3DCOLOR kChromeDiffuse = 0xFF58585Cu;  // chrome shows little of its own colour
 constexpr std::size_t kMostNames = 32, kLongestName = 24;
 
 // 0 before `start`, 1 after `start + length`, eased between.
@@ -43,8 +42,9 @@ class GreetingsPart final : public EffectPart {
     const SceneSection& look = scene->Section("look");
     tint_ = ColorFromValue(look.Color("chrome"));
     const StudioColours studio{look.Color("sky"), look.Color("horizon"), look.Color("floor")};
-    backTop_ = ColorFromValue(look.Color("background_top"));
-    backBottom_ = ColorFromValue(look.Color("background_bottom"));
+    wallTop_ = look.Color("background_top");
+    wallBottom_ = look.Color("background_bottom");
+    backBottom_ = ColorFromValue(wallBottom_);
     const SceneSection& camera = scene->Section("camera");
     distance_ = camera.Number("distance", {1.0f, 100.0f});
     fov_ = camera.Number("fov", {10.0f, 120.0f});
@@ -57,8 +57,8 @@ class GreetingsPart final : public EffectPart {
         if (glyphs_.find(c) == glyphs_.end() && !BuildGlyph(c, solid)) return false;
     studio_ = StudioReflectionTexture(device(), 256, studio);
     floorTexture_ = StudioFloorTexture(device(), 256, look.Color("floor"));
-    if (!studio_ || !floorTexture_ || !backdrop_.Create(device())) return false;
-    return floor_.Create(device(), FloorMesh());
+    if (!studio_ || !floorTexture_) return false;
+    return floor_.Create(device(), FloorMesh()) && wall_.Create(device(), WallMesh());
   }
 
   static std::vector<std::string> Names(const SceneSection& greets) {
@@ -86,14 +86,28 @@ class GreetingsPart final : public EffectPart {
   float FloorY() const { return -block_ * (kGlyphHeight * 0.5f + 0.9f); }
 
   MeshData FloorMesh() const {
-    MeshData floor = Grid(8, 8, 160.0f, 160.0f, [](float, float) { return 0.0f; });
+    MeshData floor = Grid(8, 8, 400.0f, 160.0f, [](float, float) { return 0.0f; });
     for (Vertex& v : floor.vertices) {
       v.position.y = FloorY();
       v.position.z += 60.0f;
-      v.u *= 40.0f;
+      v.u *= 100.0f;
       v.v *= 40.0f;
     }
     return floor;
+  }
+
+  // The studio's far wall, standing on the floor's far edge: the horizon's
+  // colour low down, darkening upwards. The wall and the floor cover the
+  // screen once between them, so no backdrop is drawn beneath.
+  MeshData WallMesh() const {
+    constexpr float kFar = 140.0f;
+    MeshData wall = Grid(1, 12, 400.0f, 160.0f, [](float, float) { return 0.0f; });
+    for (Vertex& v : wall.vertices) {
+      const float up = v.v;  // 0 at the bottom edge after standing it up
+      v.position = {v.position.x, FloorY() + up * 160.0f, kFar};
+      v.diffuse = ColorFromValue(Lerp(wallBottom_, wallTop_, std::pow(up, 0.35f)));
+    }
+    return wall;
   }
 
   void Animate(float seconds) override { seconds_ = seconds; }
@@ -198,15 +212,26 @@ class GreetingsPart final : public EffectPart {
     floor_.Draw(d);
   }
 
+  void DrawWall(IDirect3DDevice8* d) {
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    SetWorld(d, identity);
+    RenderStateSet wall = LitStates(nullptr);
+    wall.lighting = FALSE;
+    wall.cullMode = D3DCULL_NONE;
+    states().Apply(wall);
+    wall_.Draw(d);
+  }
+
   void Draw() override {
     IDirect3DDevice8* d = device();
-    backdrop_.Draw(d, states(), backTop_, backBottom_);
     const float nameSeconds = NameSeconds();
     const int last = static_cast<int>(names_.size()) - 1;
     const int current = std::clamp(static_cast<int>(std::floor(seconds_ / nameSeconds)), 0, last);
     // The next name is already on its way during the current one's last moments.
     const int next = seconds_ > static_cast<float>(current + 1) * nameSeconds - kArrive && current < last ? current + 1 : -1;
     PlaceCamera(d, next >= 0 && seconds_ > static_cast<float>(next) * nameSeconds - kLeave ? next : current);
+    DrawWall(d);
     std::vector<D3DLIGHT8> lights = lights_;
     const float kick = 1.0f + 0.35f * BeatAccent();
     lights[0].Diffuse = {lights[0].Diffuse.r * kick, lights[0].Diffuse.g * kick, lights[0].Diffuse.b * kick, 1};
@@ -231,18 +256,18 @@ class GreetingsPart final : public EffectPart {
     studio_.Reset();
     floorTexture_.Reset();
     floor_.Release();
-    backdrop_.Release();
+    wall_.Release();
   }
 
   std::vector<std::string> names_;
   int barsPerName_ = 2;
   float block_ = 0.2f, distance_ = 10, fov_ = 50;
-  D3DCOLOR tint_ = 0, backTop_ = 0, backBottom_ = 0;
+  D3DCOLOR tint_ = 0, backBottom_ = 0;
+  D3DCOLORVALUE wallTop_{}, wallBottom_{};
   std::vector<D3DLIGHT8> lights_;
   std::map<char, Mesh> glyphs_;
   ComPtr<IDirect3DTexture8> studio_, floorTexture_;
-  Mesh floor_;
-  Backdrop backdrop_;
+  Mesh floor_, wall_;
   float seconds_ = 0;
 };
 
