@@ -17,7 +17,7 @@ struct BannerWeather {
 class BannerMotion {
  public:
   static constexpr int kStepsPerSecond = 120;
-  static constexpr float kWarmUpSeconds = 1.5f;
+  static constexpr float kWarmUpSeconds = 1.0f;
   static constexpr float kLongestSeconds = 60.0f;  // later times hold the last state
 
   // Builds the sheet and lets it fly for a while before the section starts.

@@ -69,12 +69,11 @@ class GlyphBuilder {
   }
 
   void AddCell(int column, int row) {
+    // The back is flat and seldom seen: one square per cell.
+    Quad(Point(column, row, 0, 0, Back()), Point(column, row, 3, 0, Back()), Point(column, row, 3, 3, Back()),
+         Point(column, row, 0, 3, Back()), {0, 0, 1});
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) {
-        Quad(Point(column, row, i, j, Back()), Point(column, row, i + 1, j, Back()),
-             Point(column, row, i + 1, j + 1, Back()), Point(column, row, i, j + 1, Back()), {0, 0, 1});
-        AddFrontSquare(column, row, i, j);
-      }
+      for (int j = 0; j < 3; ++j) AddFrontSquare(column, row, i, j);
     const struct {
       int dx, dy;
     } sides[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
@@ -108,14 +107,18 @@ class GlyphBuilder {
     }
   }
 
+  // The side of a cell facing an empty one: its front edge has the bevel's
+  // four lattice points, its back edge only the cell's corners, so it is a
+  // fan from one back corner.
   void AddWall(int column, int row, int dx, int dy) {
     const D3DXVECTOR3 outward(static_cast<float>(dx), static_cast<float>(dy), 0);
-    for (int k = 0; k < 3; ++k) {
-      const int i0 = dx != 0 ? (dx > 0 ? 3 : 0) : k, i1 = dx != 0 ? i0 : k + 1;
-      const int j0 = dy != 0 ? (dy > 0 ? 3 : 0) : k, j1 = dy != 0 ? j0 : k + 1;
-      Quad(Point(column, row, i0, j0, Outline()), Point(column, row, i1, j1, Outline()),
-           Point(column, row, i1, j1, Back()), Point(column, row, i0, j0, Back()), outward);
-    }
+    auto at = [&](int k, float z) {
+      const int i = dx != 0 ? (dx > 0 ? 3 : 0) : k, j = dy != 0 ? (dy > 0 ? 3 : 0) : k;
+      return Point(column, row, i, j, z);
+    };
+    const D3DXVECTOR3 corner = at(0, Back());
+    for (int k = 0; k < 3; ++k) Triangle(corner, at(k, Outline()), at(k + 1, Outline()), outward);
+    Triangle(corner, at(3, Outline()), at(3, Back()), outward);
   }
 
   std::array<std::uint8_t, kGlyphHeight> rows_;

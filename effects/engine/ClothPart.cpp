@@ -126,6 +126,7 @@ class ClothPart final : public EffectPart {
     SetWorld(d, identity);
     SetLights(d, lights_.data(), static_cast<int>(lights_.size()));
     RenderStateSet lit = LitStates(fabric_.get());
+    lit.mipFilter[0] = D3DTEXF_POINT;  // one lookup a pixel over most of the screen
     lit.ambient = 0xFF2A1E22u;
     UseVertexColourMaterial(d, Material({1, 1, 1, 1}, {0.5f, 0.45f, 0.45f, 1}, {0.55f, 0.5f, 0.42f, 1}, 18.0f, {0, 0, 0, 1}));
     states().Apply(lit);

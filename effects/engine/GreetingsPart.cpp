@@ -199,6 +199,7 @@ class GreetingsPart final : public EffectPart {
     floor.alphaArg1[0] = D3DTA_TEXTURE;
     floor.alphaArg2[0] = D3DTA_DIFFUSE;
     floor.SetAlphaOp(0, D3DTOP_MODULATE);
+    floor.mipFilter[0] = D3DTEXF_POINT;  // one lookup a pixel: the floor is half the screen
     floor.alphaBlendEnable = TRUE;
     floor.srcBlend = D3DBLEND_SRCALPHA;
     floor.destBlend = D3DBLEND_INVSRCALPHA;
