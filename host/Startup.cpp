@@ -10,6 +10,7 @@
 #include "graphics/D3DHandler.h"
 #include "graphics/RenderTargets.h"
 #include "graphics/ScreenQuad.h"
+#include "host/ArchiveProblem.h"
 #include "host/DemoManager.h"
 #include "host/Errors.h"
 #include "host/LoadingScreen.h"
@@ -99,7 +100,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return 0;
   }
   g_loader = std::make_unique<CRarLoader>();
-  g_loader->OpenArchive("zek_as.dat", CRarLoader::kModeProcessHeap);
+  if (!g_loader->OpenArchive("zek_as.dat", CRarLoader::kModeProcessHeap))
+    AddErrorContext(DescribeUnreadableArchive("zek_as.dat"));  // the first error it causes shows it
   g_globalObject->loader = g_loader.get();
   g_deviceManager = std::make_unique<CD3DHandler>();
   g_globalObject->deviceManager = g_deviceManager.get();

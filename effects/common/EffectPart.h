@@ -47,6 +47,7 @@ class EffectPart : public DemoPart {
   bool LoadScene(SceneFile& scene);
 
   bool hasScene_;
+  std::string sceneFile_;  // for messages
   bool ready_ = false;
   IDirect3DDevice8* device_ = nullptr;
   CZt3_StateManager* states_ = nullptr;
