@@ -46,6 +46,10 @@ const PixelPacker* FindPixelPacker(D3DFORMAT format) {
 }
 
 void PackRow(const PixelPacker& packer, const uint32_t* argb, uint32_t count, void* out) {
+  if (packer.pack == PackA8R8G8B8) {  // the pixels' own layout
+    std::memcpy(out, argb, size_t{count} * 4);
+    return;
+  }
   auto* bytes = static_cast<unsigned char*>(out);
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t texel = packer.pack(argb[i]);
