@@ -190,8 +190,7 @@ TEST_F(HostedParts, ScenesWithValuesOutOfRangeFailInitWithTheReason) {
       {"e_creds", "creds_part.zt3", "tube", "inf", "'tube' expects finite numbers, not 'inf'"},
       {"e_btest", "btest.zt3", "count", "1e10", "'count' must be from 8 to 1200"},
       {"e_btest", "btest.zt3", "cube", "nan", "'cube' expects finite numbers"},
-      {"e_btest", "btest.zt3", "shape_seconds", "0", "'shape_seconds' must be from 0.5 to 3600, not 0"},
-      {"e_btest", "btest.zt3", "beat_seconds", "-1", "'beat_seconds' must be from 0.05 to 60, not -1"},
+      {"e_btest", "btest.zt3", "shape_bars", "0", "'shape_bars' must be from 1 to 16, not 0"},
       {"e_btest", "btest.zt3", "direction", "nan 1 0", "'direction' expects finite numbers, not 'nan'"},
       {"e_btest", "btest.zt3", "direction", "0 0 0", "'direction' must not be a zero vector"},
   };
