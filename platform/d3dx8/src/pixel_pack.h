@@ -1,4 +1,5 @@
-// 0xAARRGGBB pixels to the texel layouts of the texture formats.
+// 0xAARRGGBB pixels to the texel layouts of the texture formats; each
+// texel's size comes from the device's format table.
 #pragma once
 
 #include <d3d8.h>
@@ -9,7 +10,6 @@ namespace zek {
 
 struct PixelPacker {
   D3DFORMAT format;
-  uint32_t bytesPerPixel;
   uint32_t (*pack)(uint32_t argb);
 };
 

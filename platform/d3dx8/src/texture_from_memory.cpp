@@ -1,5 +1,6 @@
 // Textures from picture files in memory: decode, fit the picture to the top
 // level, convert to the texture's format, and fill the mip chain by halving.
+#include <d3d8/format_table.h>
 #include <d3dx8/tex.h>
 
 #include <algorithm>
@@ -13,6 +14,17 @@ namespace {
 
 using zek::DecodedImage;
 
+// Whether a picture has alpha comes from the format table, which must know
+// every layout the decoders report.
+constexpr bool FormatTableKnowsTheFileFormats() {
+  for (uint32_t f : {zek::kFileR8G8B8, zek::kFileA8R8G8B8, zek::kFileX8R8G8B8, zek::kFileX1R5G5B5, zek::kFileA1R5G5B5,
+                     zek::kFileL8, zek::kFileA8L8}) {
+    if (zek::d3d8::FindFormatCaps(static_cast<D3DFORMAT>(f)) == nullptr) return false;
+  }
+  return true;
+}
+static_assert(FormatTableKnowsTheFileFormats());
+
 bool IsDefault(UINT v) { return v == 0 || v == D3DX_DEFAULT; }
 
 zek::Sampling SamplingFor(DWORD filter) {
@@ -21,14 +33,12 @@ zek::Sampling SamplingFor(DWORD filter) {
                                                                                        : zek::Sampling::Smooth;
 }
 
-bool HasAlpha(D3DFORMAT f) { return f == D3DFMT_A8R8G8B8 || f == D3DFMT_A1R5G5B5 || f == D3DFMT_A8L8; }
-
 // The format to ask for first: the one asked for, or for D3DFMT_UNKNOWN the
 // file's own when textures have it, else the nearest 32-bit one.
 D3DFORMAT FirstChoice(D3DFORMAT asked, D3DFORMAT file) {
   const D3DFORMAT wanted = asked == D3DFMT_UNKNOWN ? file : asked;
   if (zek::FindPixelPacker(wanted)) return wanted;
-  return HasAlpha(file) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+  return zek::d3d8::FormatHasAlpha(file) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
 }
 
 UINT FullChainLevels(UINT width, UINT height) { return std::bit_width(std::max(width, height)); }
@@ -67,7 +77,7 @@ bool FillLevel(IDirect3DTexture8* texture, UINT level, const zek::PixelPacker& p
 // Creates the texture in the first format the device accepts.
 IDirect3DTexture8* CreateTexture(IDirect3DDevice8* device, Size size, UINT levels, DWORD usage,
                                  D3DFORMAT format, D3DFORMAT fileFormat, D3DPOOL pool) {
-  const D3DFORMAT fallback = HasAlpha(fileFormat) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+  const D3DFORMAT fallback = zek::d3d8::FormatHasAlpha(fileFormat) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
   for (D3DFORMAT f : {format, fallback}) {
     IDirect3DTexture8* texture = nullptr;
     if (SUCCEEDED(device->CreateTexture(size.width, size.height, levels, usage, f, pool, &texture)) && texture)
