@@ -11,5 +11,5 @@ clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   -I"$root" -I"$root/platform/win32/include" \
   "$root"/archive/fuzz/reader_fuzz.cpp \
   "$root"/archive/{Crc32,RarAudio,RarBitInput,RarDecodeTable,RarReader,RarUnpack}.cpp \
-  -o "$out"
+  -lz -o "$out"
 echo "$out"

@@ -60,8 +60,14 @@ const PixelPacker* FindPixelPacker(D3DFORMAT format) {
   return nullptr;
 }
 
+uint32_t TexelBytes(const PixelPacker& packer) { return zek::d3d8::FindFormatCaps(packer.format)->bytesPerTexel; }
+
 void PackRow(const PixelPacker& packer, const uint32_t* argb, uint32_t count, void* out) {
-  const uint32_t bytesPerTexel = zek::d3d8::FindFormatCaps(packer.format)->bytesPerTexel;
+  if (packer.pack == PackA8R8G8B8) {  // the pixels' own layout
+    std::memcpy(out, argb, size_t{count} * 4);
+    return;
+  }
+  const uint32_t bytesPerTexel = TexelBytes(packer);
   auto* bytes = static_cast<unsigned char*>(out);
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t texel = packer.pack(argb[i]);

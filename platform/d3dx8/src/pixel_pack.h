@@ -16,6 +16,9 @@ struct PixelPacker {
 // Null for a format that textures from files are not made in.
 const PixelPacker* FindPixelPacker(D3DFORMAT format);
 
+// Bytes one texel of the packer's format takes (from the format table).
+uint32_t TexelBytes(const PixelPacker& packer);
+
 // Writes `count` texels of `packer`'s format to `out` (little-endian).
 void PackRow(const PixelPacker& packer, const uint32_t* argb, uint32_t count, void* out);
 
