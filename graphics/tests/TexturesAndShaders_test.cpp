@@ -6,7 +6,7 @@
 #include "graphics/Textures.h"
 #include "graphics/tests/GlDevice.h"
 #include "testkit/MemoryLoader.h"
-#include "sdk/tests/RecordingDevice.h"
+#include "testkit/RecordingDevice.h"
 
 namespace {
 
