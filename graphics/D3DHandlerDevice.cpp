@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "graphics/D3DHandler.h"
+#include "sdk/ComPtr.h"
 
 namespace {
 
@@ -27,12 +28,10 @@ const char* DeviceTypeName(D3DDEVTYPE type) {
 }
 
 HRESULT ReadBackBufferDesc(IDirect3DDevice8* device, D3DSURFACE_DESC& desc) {
-  IDirect3DSurface8* backBuffer = nullptr;
-  HRESULT hr = device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+  ComPtr<IDirect3DSurface8> backBuffer;
+  const HRESULT hr = device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, backBuffer.Receive());
   if (FAILED(hr)) return hr;
-  hr = backBuffer->GetDesc(&desc);
-  backBuffer->Release();
-  return hr;
+  return backBuffer->GetDesc(&desc);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "graphics/ComRelease.h"
+#include "sdk/ComPtr.h"
 #include "graphics/HeapBuffer.h"
 
 namespace {
@@ -41,7 +41,7 @@ bool CreateShaderFromText(IDirect3DDevice8* device, const char* text, const DWOR
   ID3DXBuffer* errors = nullptr;
   const HRESULT assembled = D3DXAssembleShader(text, length > 0 ? static_cast<UINT>(length - 1) : 0,
                                                0, nullptr, &code, &errors);
-  const ComRef<ID3DXBuffer> codeRef(code), errorsRef(errors);
+  const ComPtr<ID3DXBuffer> codeRef(code), errorsRef(errors);
   if (FAILED(assembled) || !code) {
     if (errors) OutputDebugStringA(static_cast<const char*>(errors->GetBufferPointer()));
     OutputDebugStringA("\n");

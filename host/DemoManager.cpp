@@ -17,61 +17,66 @@ namespace {
 bool After(const CTransition* a, const CTransition* b) { return a->startMs > b->startMs; }
 
 template <typename T>
-T* FindByName(const std::vector<T*>& objects, const std::string& wanted) {
-  for (T* object : objects) {
-    if (object->name == wanted) return object;
+T* FindByName(const std::vector<std::unique_ptr<T>>& objects, const std::string& wanted) {
+  for (const std::unique_ptr<T>& object : objects) {
+    if (object->name == wanted) return object.get();
   }
   return nullptr;
 }
 
+// Deletes front to back, so that the order of deletion is the list's.
 template <typename T>
-void DeleteAll(std::vector<T*>& objects) {
-  for (T* object : objects) delete object;
+void DeleteInOrder(std::vector<std::unique_ptr<T>>& objects) {
+  for (std::unique_ptr<T>& object : objects) object.reset();
   objects.clear();
 }
 
 }  // namespace
 
 CDemoManager::~CDemoManager() {
-  DeleteAll(overlays_);
-  DeleteAll(renderers_);
-  DeleteAll(finished_);
-  DeleteAll(active_);  // without finish: they were running
+  DeleteInOrder(overlays_);
+  DeleteInOrder(renderers_);
+  for (CTransition* transition : finished_) DeleteTransition(transition);
+  for (CTransition* transition : active_) DeleteTransition(transition);  // without finish: they were running
   while (!pending_.empty()) {  // never started: each gets its finish first
     CTransition* top = PopPending();
     top->finish();
-    delete top;
+    DeleteTransition(top);
   }
-  transitions_.clear();  // its elements were deleted through the other lists
   // A transition or renderer still being assembled was never finalized; it
   // is owned by the manager all the same.
-  delete currentRenderer_;
-  delete currentTransition_;
+  currentRenderer_.reset();
+  currentTransition_.reset();
 }
 
-void CDemoManager::AddOverlay(COverlay* overlay) { overlays_.push_back(overlay); }
+void CDemoManager::DeleteTransition(CTransition* transition) {
+  for (std::unique_ptr<CTransition>& owned : transitions_) {
+    if (owned.get() == transition) owned.reset();
+  }
+}
 
-void CDemoManager::AddRenderer(CRenderer* renderer) {
+void CDemoManager::AddOverlay(std::unique_ptr<COverlay> overlay) { overlays_.push_back(std::move(overlay)); }
+
+void CDemoManager::AddRenderer(std::unique_ptr<CRenderer> renderer) {
   if (currentRenderer_) {
     throw CZEK_Exception("CDemoManager::AddRenderer called without a call to FinalizeRenderer (%s)",
                          renderer->name.c_str());
   }
-  currentRenderer_ = renderer;
+  currentRenderer_ = std::move(renderer);
 }
 
 void CDemoManager::FinalizeRenderer() {
   if (!currentRenderer_) {
     throw CZEK_Exception("CDemoManager::FinalizeRenderer called without a call to AddRenderer");
   }
-  renderers_.push_back(currentRenderer_);
-  currentRenderer_ = nullptr;
+  renderers_.push_back(std::move(currentRenderer_));
 }
 
-void CDemoManager::AddTransition(CTransition* transition) {
+void CDemoManager::AddTransition(std::unique_ptr<CTransition> transition) {
   if (currentTransition_) {
     throw "CDemoManager::AddTransition called without a call to FinalizeRenderer";
   }
-  currentTransition_ = transition;
+  currentTransition_ = std::move(transition);
 }
 
 void CDemoManager::AttachRenderer(const std::string& rendererName, bool clearTarget,
@@ -105,18 +110,17 @@ void CDemoManager::FinalizeTransition() {
   if (!currentTransition_) {
     throw CZEK_Exception("CDemoManager::FinalizeTransition called without a call to AddTransition");
   }
-  PushPending(currentTransition_);
-  transitions_.push_back(currentTransition_);
-  currentTransition_ = nullptr;
+  PushPending(currentTransition_.get());
+  transitions_.push_back(std::move(currentTransition_));
 }
 
 void CDemoManager::PreinitAll() {
-  for (CTransition* transition : transitions_) {
+  for (const std::unique_ptr<CTransition>& transition : transitions_) {
     if (!transition->preinit()) {
       throw CZEK_Exception("error in %s::preinit", transition->name.c_str());
     }
   }
-  for (CRenderer* renderer : renderers_) {
+  for (const std::unique_ptr<CRenderer>& renderer : renderers_) {
     if (!renderer->preinit()) {
       throw CZEK_Exception("error in %s::preinit", renderer->name.c_str());
     }
@@ -124,7 +128,7 @@ void CDemoManager::PreinitAll() {
 }
 
 void CDemoManager::BuildPartFirstUseTable() {
-  for (const CTransition* transition : transitions_) {
+  for (const std::unique_ptr<CTransition>& transition : transitions_) {
     for (const CRenderer* renderer : transition->renderers) {
       for (const DemoPart* part : renderer->parts) {
         const std::string partName(part->name.view());

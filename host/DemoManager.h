@@ -1,8 +1,10 @@
 // The sequencer. The timeline script hands it every overlay, renderer and
 // transition once; the main loop then drives it with the milliseconds since
-// the timeline started. It owns everything it is given.
+// the timeline started. It owns everything it is given: the Add calls take
+// the objects over.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,11 +32,11 @@ class CDemoManager {
   // Assembly, in the pattern AddRenderer, FinalizeRenderer per renderer and
   // AddTransition, AttachRenderer/AttachOverlay..., FinalizeTransition per
   // transition. Misuse throws and leaves the state unchanged; an object passed
-  // to a call that throws is not owned by the manager.
-  void AddOverlay(COverlay* overlay);
-  void AddRenderer(CRenderer* renderer);
+  // to a call that throws is deleted with it.
+  void AddOverlay(std::unique_ptr<COverlay> overlay);
+  void AddRenderer(std::unique_ptr<CRenderer> renderer);
   void FinalizeRenderer();
-  void AddTransition(CTransition* transition);
+  void AddTransition(std::unique_ptr<CTransition> transition);
   // The first renderer or overlay with the exact name; a name that matches
   // nothing throws a CZEK_Exception naming it.
   void AttachRenderer(const std::string& rendererName, bool clearTarget, bool clearDepth);
@@ -55,8 +57,9 @@ class CDemoManager {
   void RenderTransitions();
 
   // Read access for the host and for tests.
-  const std::vector<CRenderer*>& Renderers() const { return renderers_; }
-  const std::vector<CTransition*>& Transitions() const { return transitions_; }
+  const std::vector<std::unique_ptr<CRenderer>>& Renderers() const { return renderers_; }
+  // Every finalized transition, in the order of finalizing.
+  const std::vector<std::unique_ptr<CTransition>>& Transitions() const { return transitions_; }
   const std::vector<CTransition*>& Active() const { return active_; }
   const std::vector<CTransition*>& Finished() const { return finished_; }
   std::size_t PendingCount() const { return pending_.size(); }
@@ -67,15 +70,17 @@ class CDemoManager {
   // pop; the order among equal start times is the one these procedures give.
   void PushPending(CTransition* transition);
   CTransition* PopPending();
+  // Deletes one finalized transition, for the destructor's order.
+  void DeleteTransition(CTransition* transition);
 
-  std::vector<COverlay*> overlays_;
-  std::vector<CRenderer*> renderers_;
-  std::vector<CTransition*> transitions_;  // all of them; owned through the lists below
+  std::vector<std::unique_ptr<COverlay>> overlays_;
+  std::vector<std::unique_ptr<CRenderer>> renderers_;
+  std::vector<std::unique_ptr<CTransition>> transitions_;  // the owners; the lists below only point
   std::vector<CTransition*> pending_;
   std::vector<CTransition*> active_;
   std::vector<CTransition*> finished_;
-  CRenderer* currentRenderer_ = nullptr;
-  CTransition* currentTransition_ = nullptr;
+  std::unique_ptr<CRenderer> currentRenderer_;
+  std::unique_ptr<CTransition> currentTransition_;
   std::vector<PartFirstUse> partFirstUse_;
 };
 

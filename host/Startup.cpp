@@ -1,5 +1,6 @@
 #include "host/Startup.h"
 
+#include <memory>
 #include <string>
 
 #include <windows.h>
@@ -21,14 +22,15 @@
 #include "sdk/ResourceRegistry.h"
 #include "sdk/StateManager.h"
 
-CBitmapFont* g_font = nullptr;
-
 namespace {
 
-// The host's objects, each owned here from its creation to Shutdown.
-CRarLoader* g_loader = nullptr;
-CD3DHandler* g_deviceManager = nullptr;
-CZt3_StateManager* g_stateManager = nullptr;
+// The host's objects, each owned here from its creation to Shutdown, which
+// lets them go in a fixed order; the shared host block only points at them.
+std::unique_ptr<CBitmapFont> g_font;
+std::unique_ptr<CRarLoader> g_loader;
+std::unique_ptr<CD3DHandler> g_deviceManager;
+std::unique_ptr<CZt3_StateManager> g_stateManager;
+std::unique_ptr<CResourceRegistry> g_registry;
 
 struct Resolution {
   UINT width, height;
@@ -66,28 +68,28 @@ bool BuildShow() {
 }  // namespace
 
 void Shutdown() {
-  IDirect3DDevice8* device = g_deviceManager != nullptr ? g_deviceManager->device : nullptr;
+  IDirect3DDevice8* device = g_deviceManager ? g_deviceManager->device : nullptr;
   if (device != nullptr) ReleaseScreenQuad(device);
   ReportErrors();
   ReleaseMaskTarget();
-  if (g_font != nullptr) {
+  if (g_font) {
     g_font->ReleaseAll();
-    delete g_font;
-    g_font = nullptr;
+    g_font.reset();
   }
   if (g_globalObject != nullptr) {
-    delete g_stateManager;
-    g_stateManager = nullptr;
+    g_stateManager.reset();
     g_globalObject->stateManager = nullptr;
-    delete g_loader;
-    g_loader = nullptr;
+    g_loader.reset();
     g_globalObject->loader = nullptr;
   }
   ReleaseCrossFadeTarget();
   UnloadAllParts();
-  delete g_deviceManager;
-  g_deviceManager = nullptr;
-  if (g_globalObject != nullptr) g_globalObject->deviceManager = nullptr;
+  g_deviceManager.reset();
+  if (g_globalObject != nullptr) {
+    g_globalObject->deviceManager = nullptr;
+    g_globalObject->registry = nullptr;
+  }
+  g_registry.reset();
   ReleaseSharedHostBlock();
 }
 
@@ -96,11 +98,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     MessageBoxA(nullptr, "unable to create the shared host block \"GlobalObject\"", "errors", MB_OK);
     return 0;
   }
-  g_loader = new CRarLoader();
+  g_loader = std::make_unique<CRarLoader>();
   g_loader->OpenArchive("zek_as.dat", CRarLoader::kModeProcessHeap);
-  g_globalObject->loader = g_loader;
-  g_deviceManager = new CD3DHandler();
-  g_globalObject->deviceManager = g_deviceManager;
+  g_globalObject->loader = g_loader.get();
+  g_deviceManager = std::make_unique<CD3DHandler>();
+  g_globalObject->deviceManager = g_deviceManager.get();
 
   if (!RunSettingsDialog()) {
     Shutdown();
@@ -123,11 +125,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   }
   IDirect3DDevice8* device = g_deviceManager->device;
   g_globalObject->device = device;
-  g_stateManager = new CZt3_StateManager(device);
-  g_globalObject->stateManager = g_stateManager;
-  g_globalObject->registry = new CResourceRegistry();
-  g_font = new CBitmapFont("Arial", 12, 1, g_stateManager, device);
-  CreateScreenQuad(g_deviceManager);
+  g_stateManager = std::make_unique<CZt3_StateManager>(device);
+  g_globalObject->stateManager = g_stateManager.get();
+  g_registry = std::make_unique<CResourceRegistry>();
+  g_globalObject->registry = g_registry.get();
+  g_font = std::make_unique<CBitmapFont>("Arial", 12, 1, g_stateManager.get(), device);
+  CreateScreenQuad(g_deviceManager.get());
 
   if (!BuildShow()) {
     Shutdown();
@@ -135,7 +138,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   }
   const DWORD startTime = timeGetTime();
   if (g_musicEnabled) StartMusic(stream);
-  RunMainLoop(startTime, {&g_demoManager, g_deviceManager, g_font, g_musicEnabled});
+  RunMainLoop(startTime, {&g_demoManager, g_deviceManager.get(), g_font.get(), g_musicEnabled});
   if (!g_windowed) ShowCursor(TRUE);
   if (g_musicEnabled) StopMusic(stream);
   Shutdown();

@@ -103,15 +103,8 @@ constexpr TransitionEntry kTransitions[] = {
 };
 static_assert(sizeof(kTransitions) / sizeof(kTransitions[0]) == 28);
 
-// Hands a new object to the demo manager; the caller keeps it if that throws.
-template <typename Object, typename Add>
-void Give(std::unique_ptr<Object> object, Add add) {
-  add(object.get());
-  object.release();
-}
-
 void AddRenderer(std::unique_ptr<CRenderer> renderer) {
-  Give(std::move(renderer), [](CRenderer* r) { g_demoManager.AddRenderer(r); });
+  g_demoManager.AddRenderer(std::move(renderer));
   g_demoManager.FinalizeRenderer();
 }
 
@@ -157,12 +150,11 @@ void RegisterSceneFiles(CResourceRegistry& registry) {
 }
 
 void RunTimelineScript() {
-  const auto addOverlay = [](COverlay* overlay) { g_demoManager.AddOverlay(overlay); };
-  Give(std::make_unique<CPictureOverlay>("p_overlay1", "gfx\\overlay1.jpg", 10, 20, 300.0f, 0), addOverlay);
-  Give(std::make_unique<CPictureOverlay>("p_overlay2", "gfx\\overlay2.jpg", 50, 60, 300.0f, 0), addOverlay);
+  g_demoManager.AddOverlay(std::make_unique<CPictureOverlay>("p_overlay1", "gfx\\overlay1.jpg", 10, 20, 300.0f, 0));
+  g_demoManager.AddOverlay(std::make_unique<CPictureOverlay>("p_overlay2", "gfx\\overlay2.jpg", 50, 60, 300.0f, 0));
   AddRenderers();
   for (const TransitionEntry& entry : kTransitions) {
-    Give(MakeTransition(entry), [](CTransition* t) { g_demoManager.AddTransition(t); });
+    g_demoManager.AddTransition(MakeTransition(entry));
     for (int i = 0; i < entry.rendererCount; ++i)
       g_demoManager.AttachRenderer(entry.renderers[i].renderer, entry.renderers[i].clearTarget,
                                    entry.renderers[i].clearDepth);

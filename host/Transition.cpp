@@ -8,10 +8,7 @@
 CTransition::CTransition(std::string transitionName, DWORD startTime, DWORD endTime)
     : name(std::move(transitionName)), startMs(startTime), endMs(endTime) {}
 
-CTransition::~CTransition() {
-  if (savedTarget) savedTarget->Release();
-  if (savedDepthStencil) savedDepthStencil->Release();
-}
+CTransition::~CTransition() = default;
 
 bool CTransition::preinit() { return true; }
 
@@ -19,8 +16,8 @@ bool CTransition::start() {
   // Between frames these are the back buffer and its depth surface. Each Get
   // adds a reference, which the destructor gives back.
   if (IDirect3DDevice8* device = PublishedDevice()) {
-    if (!savedTarget) device->GetRenderTarget(&savedTarget);
-    if (!savedDepthStencil) device->GetDepthStencilSurface(&savedDepthStencil);
+    if (!savedTarget) device->GetRenderTarget(savedTarget.Receive());
+    if (!savedDepthStencil) device->GetDepthStencilSurface(savedDepthStencil.Receive());
   }
   for (COverlay* overlay : overlays) {
     if (!overlay->prepare()) return false;

@@ -11,6 +11,8 @@
 
 #include <d3d8.h>
 
+#include "sdk/ComPtr.h"
+
 class COverlay;
 class CRenderer;
 
@@ -45,6 +47,6 @@ class CTransition {
   DWORD startMs;
   DWORD endMs;
   DWORD lastTimeMs = 0;                         // the latest update's time (cross-fades)
-  IDirect3DSurface8* savedTarget = nullptr;     // one reference, from start
-  IDirect3DSurface8* savedDepthStencil = nullptr;
+  ComPtr<IDirect3DSurface8> savedTarget;  // from start
+  ComPtr<IDirect3DSurface8> savedDepthStencil;
 };

@@ -17,7 +17,7 @@ CPictureOverlay::CPictureOverlay(std::string overlayName, const std::string& fil
       baseLevel(startLevel) {
   states.Init();
   const GlobalObject& services = PublishedServices();
-  if (!LoadTexture(fileName.c_str(), services.device, services.loader, &texture, nullptr))
+  if (!LoadTexture(fileName.c_str(), services.device, services.loader, texture.Receive(), nullptr))
     throw std::string("unable to load texture: ") + fileName;
 
   quadVertices = std::make_unique<VertexList>(services.device, sizeof(ScreenQuadVertex),
@@ -39,7 +39,7 @@ CPictureOverlay::CPictureOverlay(std::string overlayName, const std::string& fil
   states.SetColorOp(0, D3DTOP_MODULATE);
   states.colorArg1[0] = D3DTA_TEXTURE;
   states.colorArg2[0] = D3DTA_TFACTOR;
-  states.SetTexture(0, texture);
+  states.SetTexture(0, texture.get());
 
   // A 2 x 2 view of the 2 x 2 quad: it covers the viewport exactly.
   D3DXMatrixOrthoLH(&projection, 2.0f, 2.0f, 1.0f, 10.0f);
@@ -48,9 +48,7 @@ CPictureOverlay::CPictureOverlay(std::string overlayName, const std::string& fil
   D3DXMatrixIdentity(&world);
 }
 
-CPictureOverlay::~CPictureOverlay() {
-  if (texture) texture->Release();
-}
+CPictureOverlay::~CPictureOverlay() = default;
 
 DWORD CPictureOverlay::NextGrey(const float* spectrum) {
   float x = baseLevel;

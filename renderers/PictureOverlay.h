@@ -10,6 +10,7 @@
 
 #include "graphics/GeometryLists.h"
 #include "host/Overlay.h"
+#include "sdk/ComPtr.h"
 #include "sdk/RenderStateSet.h"
 
 class CPictureOverlay : public COverlay {
@@ -35,7 +36,7 @@ class CPictureOverlay : public COverlay {
   // and truncated.
   DWORD NextGrey(const float* spectrum);
 
-  IDirect3DTexture8* texture = nullptr;      // owned
+  ComPtr<IDirect3DTexture8> texture;
   std::unique_ptr<VertexList> quadVertices;  // stride 20
   std::unique_ptr<IndexList> quadIndices;
   RenderStateSet states;

@@ -12,7 +12,7 @@ CPictureRenderer::CPictureRenderer(std::string rendererName, const std::string& 
     : CRenderer(std::move(rendererName)) {
   states.Init();
   const GlobalObject& services = PublishedServices();
-  if (!LoadTexture(fileName.c_str(), services.device, services.loader, &texture, nullptr))
+  if (!LoadTexture(fileName.c_str(), services.device, services.loader, texture.Receive(), nullptr))
     throw CZEK_Exception("unable to load texture: %s", fileName.c_str());
   quadVertices = std::make_unique<VertexList>(services.device, sizeof(ScreenQuadVertex),
                                               D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT);
@@ -32,12 +32,10 @@ CPictureRenderer::CPictureRenderer(std::string rendererName, const std::string& 
   states.colorArg1[0] = D3DTA_TEXTURE;
   states.SetAlphaOp(0, D3DTOP_SELECTARG1);
   states.alphaArg1[0] = D3DTA_TEXTURE;
-  states.SetTexture(0, texture);
+  states.SetTexture(0, texture.get());
 }
 
-CPictureRenderer::~CPictureRenderer() {
-  if (texture) texture->Release();
-}
+CPictureRenderer::~CPictureRenderer() = default;
 
 bool CPictureRenderer::render(IDirect3DSurface8*, IDirect3DSurface8*, const D3DVIEWPORT8*) {
   const GlobalObject* services = PublishedServicesIfAny();

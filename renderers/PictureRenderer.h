@@ -9,6 +9,7 @@
 
 #include "graphics/GeometryLists.h"
 #include "host/Renderer.h"
+#include "sdk/ComPtr.h"
 #include "sdk/RenderStateSet.h"
 
 class CPictureRenderer : public CRenderer {
@@ -27,7 +28,7 @@ class CPictureRenderer : public CRenderer {
   std::unique_ptr<VertexList> quadVertices;  // stride 20
   std::unique_ptr<IndexList> quadIndices;
   RenderStateSet states;
-  IDirect3DTexture8* texture = nullptr;  // owned
+  ComPtr<IDirect3DTexture8> texture;
   D3DXMATRIX view;
   D3DXMATRIX projection;
   D3DXMATRIX world;

@@ -41,10 +41,9 @@ CZoomBlurRenderer::CZoomBlurRenderer(std::string rendererName, std::string partN
       freezeTime(frozenTime) {
   states.Init();
   IDirect3DDevice8* device = PublishedServices().device;
-  if (FAILED(device->CreateVertexBuffer(static_cast<UINT>(vertexCount) * sizeof(TexCoord),
-                                        D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT,
-                                        &texCoords)))
-    texCoords = nullptr;
+  // Without the buffer the renderer draws nothing; render checks for it.
+  device->CreateVertexBuffer(static_cast<UINT>(vertexCount) * sizeof(TexCoord),
+                             D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, texCoords.Receive());
 
   quadVertices = std::make_unique<VertexList>(device, sizeof(ZoomBlurVertex), D3DUSAGE_WRITEONLY,
                                               D3DPOOL_DEFAULT);
@@ -61,10 +60,8 @@ CZoomBlurRenderer::CZoomBlurRenderer(std::string rendererName, std::string partN
   quadVertices->Upload();
   quadIndices->Upload();
 
-  if (FAILED(device->CreateVertexShader(kDeclaration, nullptr, &vertexShader, 0))) {
-    if (texCoords) texCoords->Release();  // no destructor runs after a throw
+  if (FAILED(device->CreateVertexShader(kDeclaration, nullptr, &vertexShader, 0)))
     throw CZEK_Exception("unable to create vertex shader..");
-  }
 
   states.zEnable = FALSE;
   states.zWriteEnable = FALSE;
@@ -85,10 +82,8 @@ CZoomBlurRenderer::CZoomBlurRenderer(std::string rendererName, std::string partN
   D3DXMatrixIdentity(&world);
 }
 
-CZoomBlurRenderer::~CZoomBlurRenderer() {
-  // update never leaves texCoords locked, so there is nothing to unlock.
-  if (texCoords) texCoords->Release();
-}
+// update never leaves texCoords locked, so there is nothing to unlock.
+CZoomBlurRenderer::~CZoomBlurRenderer() = default;
 
 bool CZoomBlurRenderer::update(DWORD timeMs) {
   animTime = freeze ? freezeTime : timeMs;
@@ -119,7 +114,7 @@ bool CZoomBlurRenderer::render(IDirect3DSurface8* target, IDirect3DSurface8* dep
   device->SetTransform(D3DTS_PROJECTION, &projection);
   states.SetTexture(0, g_maskTexture);
   device->SetStreamSource(0, quadVertices->buffer, sizeof(ZoomBlurVertex));
-  device->SetStreamSource(1, texCoords, sizeof(TexCoord));
+  device->SetStreamSource(1, texCoords.get(), sizeof(TexCoord));
   device->SetVertexShader(vertexShader);
   device->SetIndices(quadIndices->buffer, 0);
   services->stateManager->Apply(states);

@@ -10,6 +10,7 @@
 
 #include "graphics/GeometryLists.h"
 #include "host/Renderer.h"
+#include "sdk/ComPtr.h"
 #include "sdk/RenderStateSet.h"
 
 // A copy's corner: position and the copy's weight in the alpha byte.
@@ -39,7 +40,7 @@ class CZoomBlurRenderer : public CRenderer {
 
   std::unique_ptr<VertexList> quadVertices;  // stride 16
   std::unique_ptr<IndexList> quadIndices;
-  IDirect3DVertexBuffer8* texCoords = nullptr;  // owned, dynamic, rewritten by update
+  ComPtr<IDirect3DVertexBuffer8> texCoords;  // dynamic, rewritten by update
   DWORD vertexShader = 0;
   int stripCount;
   DWORD animTime = 0;

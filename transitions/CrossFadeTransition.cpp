@@ -111,9 +111,9 @@ bool CCrossFadeTransition::render() {
 
   // The outgoing layer into the back buffer, the current target.
   ClearForRenderer(*this, 0, device);
-  viewport = WholeSurface(savedTarget);
-  renderers[0]->render(savedTarget, savedDepthStencil, &viewport);
-  RenderOverlays(renderers[0]->overlays, savedTarget, savedDepthStencil, viewport.Width,
+  viewport = WholeSurface(savedTarget.get());
+  renderers[0]->render(savedTarget.get(), savedDepthStencil.get(), &viewport);
+  RenderOverlays(renderers[0]->overlays, savedTarget.get(), savedDepthStencil.get(), viewport.Width,
                  viewport.Height);
 
   // The incoming layer into the off-screen target.

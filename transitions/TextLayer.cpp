@@ -13,7 +13,7 @@ CTextLayer::CTextLayer(std::string transitionName, DWORD startTime, DWORD endTim
     : CTransition(std::move(transitionName), startTime, endTime) {
   renderState.Init();
   const GlobalObject& services = PublishedServices();
-  if (!LoadTexture(pictureFile.c_str(), services.device, services.loader, &texture, &imageInfo))
+  if (!LoadTexture(pictureFile.c_str(), services.device, services.loader, texture.Receive(), &imageInfo))
     throw CZEK_Exception("unable to load texture: %s", pictureFile.c_str());
   quad = std::make_unique<VertexList>(services.device, sizeof(ScreenQuadVertex), D3DUSAGE_WRITEONLY,
                                       D3DPOOL_DEFAULT);
@@ -35,12 +35,10 @@ CTextLayer::CTextLayer(std::string transitionName, DWORD startTime, DWORD endTim
   renderState.SetAlphaOp(0, D3DTOP_MODULATE);  // the picture's alpha times the opacity
   renderState.alphaArg1[0] = D3DTA_TEXTURE;
   renderState.alphaArg2[0] = D3DTA_TFACTOR;
-  renderState.SetTexture(0, texture);
+  renderState.SetTexture(0, texture.get());
 }
 
-CTextLayer::~CTextLayer() {
-  if (texture) texture->Release();
-}
+CTextLayer::~CTextLayer() = default;
 
 void CTextLayer::addPositionKey(float time, D3DXVECTOR2 position) {
   positionKeys.push_back({time, position.x, position.y});

@@ -11,6 +11,7 @@
 
 #include "graphics/GeometryLists.h"
 #include "host/Transition.h"
+#include "sdk/ComPtr.h"
 #include "sdk/RenderStateSet.h"
 #include "transitions/KeyFrames.h"
 
@@ -32,7 +33,7 @@ class CTextLayer : public CTransition {
   bool render() override;
 
   D3DXIMAGE_INFO imageInfo{};
-  IDirect3DTexture8* texture = nullptr;  // owned
+  ComPtr<IDirect3DTexture8> texture;
   D3DXMATRIX view;
   D3DXMATRIX projection;
   D3DXMATRIX world;  // translation of the current position

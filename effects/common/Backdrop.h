@@ -4,7 +4,7 @@
 
 #include <d3dx8.h>
 
-#include "effects/common/ComPtr.h"
+#include "sdk/ComPtr.h"
 #include "sdk/StateManager.h"
 
 namespace effects {

@@ -7,7 +7,7 @@
 
 #include <d3dx8.h>
 
-#include "effects/common/ComPtr.h"
+#include "sdk/ComPtr.h"
 
 namespace effects {
 

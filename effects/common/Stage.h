@@ -6,7 +6,7 @@
 
 #include <d3dx8.h>
 
-#include "effects/common/ComPtr.h"
+#include "sdk/ComPtr.h"
 #include "effects/common/SceneFile.h"
 #include "sdk/RenderStateSet.h"
 

@@ -11,12 +11,21 @@
 #include <d3d8.h>
 #include <windows.h>
 
+#include "host/TimelineScript.h"
+#include "parts/PartRegistry.h"
 #include "sdk/PartExports.h"
 #include "sdk/ResourceRegistry.h"
 #include "tools/common/PartHost.h"
 #include "tools/partview/DirectoryLoader.h"
 
 namespace {
+
+// "dll\\DemoEngine.dll" -> "DemoEngine".
+std::string LibraryBaseName(const std::string& file) {
+  const std::size_t slash = file.find_last_of('\\');
+  const std::string name = file.substr(slash == std::string::npos ? 0 : slash + 1);
+  return name.substr(0, name.rfind('.'));
+}
 
 std::set<std::string> DynamicSymbols(const std::string& library) {
   std::set<std::string> symbols;
@@ -79,32 +88,34 @@ class HostedParts : public ::testing::Test {
   HMODULE module_ = nullptr;
 };
 
-struct PartCase {
-  const char* library;
-  const char* part;
-  const char* scene;  // null for a part without one
-};
-const PartCase kParts[] = {
-    {"/intro.so", "e_intro", nullptr},
-    {"/DemoEngine.so", "e_blob1", "3d\\etst2.zt3"},
-    {"/DemoEngine.so", "e_land1", "3d\\land1.zt3"},
-    {"/DemoEngine.so", "e_greets", "3d\\greets2.zt3"},
-    {"/DemoEngine.so", "e_creds", "3d\\creds_part.zt3"},
-    {"/DemoEngine.so", "e_drev", "3d\\drev.zt3"},
-    {"/DemoEngine.so", "e_blob2", "3d\\etst3.zt3"},
-    {"/DemoEngine.so", "e_btest", "3d\\btest.zt3"},
-    {"/DemoEngine.so", "e_endcloth", "3d\\endcloth.zt3"},
-};
-
-TEST_F(HostedParts, EveryPartInitialisesWithItsSceneAndDraws) {
-  CDirectoryLoader loader(ZEK_SCENE_DIR "/..");
-  for (const PartCase& c : kParts) {
-    CResourceRegistry registry;
-    if (c.scene != nullptr) registry.AddResource(c.part, "scene", std::string("scenes\\") + (c.scene + 3), false);
-    EXPECT_TRUE(CreateAndInit(c.library, c.part, &loader, &registry)) << c.part;
+// The host's tables are the cases: every entry of the part-library table is
+// made by its library under its name, and initialises with the scene that the
+// timeline script registers for it. A name typed differently in the library's
+// exports, the part-library table or the scene registrations fails here.
+TEST_F(HostedParts, EveryLibraryPartInitialisesWithItsRegisteredSceneAndDraws) {
+  CDirectoryLoader loader(ZEK_CONTENT_DATA);
+  CResourceRegistry registry;
+  RegisterSceneFiles(registry);
+  for (const PartLibraryEntry& entry : g_partLibraries) {
+    const std::string library = std::string("/") + LibraryBaseName(entry.libraryFile) + ".so";
+    EXPECT_TRUE(CreateAndInit(library.c_str(), entry.partName, &loader, &registry)) << entry.partName;
     FreeLibrary(module_);
     module_ = nullptr;
   }
+}
+
+TEST(PartNames, EveryPartButTheOpeningHasOneSceneAndEverySceneAPart) {
+  CResourceRegistry registry;
+  RegisterSceneFiles(registry);
+  std::set<std::string> libraryParts;
+  for (const PartLibraryEntry& entry : g_partLibraries) {
+    libraryParts.insert(entry.partName);
+    const auto* files = registry.FindFiles(entry.partName, "scene");
+    EXPECT_EQ(files != nullptr ? files->size() : 0u, std::string(entry.partName) == "e_intro" ? 0u : 1u)
+        << entry.partName;
+  }
+  for (const PartResources& part : registry.parts)
+    EXPECT_EQ(libraryParts.count(part.partName.str()), 1u) << "a scene for " << part.partName.str();
 }
 
 // A loader that serves one in-memory file.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d8/tests/StubDevice.h"
+#include "testkit/StubDevice.h"
 
 constexpr DWORD kVertexShader11 = 0xFFFE0101u;
 

@@ -10,7 +10,7 @@
 #include "graphics/D3DHandler.h"
 #include "graphics/Textures.h"
 #include "graphics/tests/GlDevice.h"
-#include "graphics/tests/MemoryLoader.h"
+#include "testkit/MemoryLoader.h"
 #include "sdk/StateManager.h"
 #include "sdk/tests/RecordingDevice.h"
 

@@ -5,7 +5,7 @@
 #include "graphics/Shaders.h"
 #include "graphics/Textures.h"
 #include "graphics/tests/GlDevice.h"
-#include "graphics/tests/MemoryLoader.h"
+#include "testkit/MemoryLoader.h"
 #include "sdk/tests/RecordingDevice.h"
 
 namespace {

@@ -27,13 +27,13 @@ class DemoManagerTest : public ::testing::Test {
   }
   FakeTransition* AddFinalized(const std::string& label, DWORD start, DWORD end) {
     FakeTransition* t = Transition(label, start, end);
-    manager.AddTransition(t);
+    manager.AddTransition(std::unique_ptr<CTransition>(t));
     manager.FinalizeTransition();
     return t;
   }
   FakeRenderer* AddRenderer(const std::string& name) {
     auto* r = new FakeRenderer(log, name);
-    manager.AddRenderer(r);
+    manager.AddRenderer(std::unique_ptr<CRenderer>(r));
     manager.FinalizeRenderer();
     return r;
   }
@@ -43,22 +43,20 @@ class DemoManagerTest : public ::testing::Test {
 
 TEST_F(DemoManagerTest, SecondAddRendererThrowsAndLeavesTheFirstBeingAssembled) {
   auto* first = new FakeRenderer(log, "r_first");
-  FakeRenderer second(log, "r_second");
-  manager.AddRenderer(first);
-  EXPECT_EQ(MessageOf([&] { manager.AddRenderer(&second); }),
+  manager.AddRenderer(std::unique_ptr<CRenderer>(first));
+  EXPECT_EQ(MessageOf([&] { manager.AddRenderer(std::make_unique<FakeRenderer>(log, "r_second")); }),
             "CDemoManager::AddRenderer called without a call to FinalizeRenderer (r_second)");
   manager.FinalizeRenderer();
   ASSERT_EQ(manager.Renderers().size(), 1u);
-  EXPECT_EQ(manager.Renderers()[0], first);
+  EXPECT_EQ(manager.Renderers()[0].get(), first);
 }
 
 TEST_F(DemoManagerTest, SecondAddTransitionThrowsTheLiteralAndLeavesTheFirst) {
   FakeTransition* first = Transition("first", 0, 10);
-  FakeTransition second(log, "second", "t_second", 0, 10);
-  manager.AddTransition(first);
+  manager.AddTransition(std::unique_ptr<CTransition>(first));
   const char* thrown = nullptr;
   try {
-    manager.AddTransition(&second);
+    manager.AddTransition(std::make_unique<FakeTransition>(log, "second", "t_second", 0, 10));
   } catch (const char* text) {
     thrown = text;
   }
@@ -66,7 +64,7 @@ TEST_F(DemoManagerTest, SecondAddTransitionThrowsTheLiteralAndLeavesTheFirst) {
   EXPECT_STREQ(thrown, "CDemoManager::AddTransition called without a call to FinalizeRenderer");
   manager.FinalizeTransition();
   ASSERT_EQ(manager.Transitions().size(), 1u);
-  EXPECT_EQ(manager.Transitions()[0], first);
+  EXPECT_EQ(manager.Transitions()[0].get(), first);
   EXPECT_EQ(manager.PendingCount(), 1u);
 }
 
@@ -74,11 +72,11 @@ TEST_F(DemoManagerTest, AttachFindsTheFirstOfEqualNamesAndRejectsUnknownNames) {
   FakeRenderer* firstBlack = AddRenderer("r_black");
   AddRenderer("r_black");
   auto* firstOverlay = new FakeOverlay(log, "p_overlay1", "first");
-  manager.AddOverlay(firstOverlay);
-  manager.AddOverlay(new FakeOverlay(log, "p_overlay1", "second"));
+  manager.AddOverlay(std::unique_ptr<COverlay>(firstOverlay));
+  manager.AddOverlay(std::make_unique<FakeOverlay>(log, "p_overlay1", "second"));
 
   FakeTransition* t = Transition("fade", 0, 10);
-  manager.AddTransition(t);
+  manager.AddTransition(std::unique_ptr<CTransition>(t));
   manager.AttachRenderer("r_black", true, false);
   manager.AttachOverlay("p_overlay1");
   EXPECT_EQ(MessageOf([&] { manager.AttachRenderer("r_Black", true, true); }),
@@ -128,12 +126,12 @@ TEST_F(DemoManagerTest, PreinitAllRunsTransitionsThenRenderersAndStopsAtTheFirst
     FakeTransition* transitions[] = {new FakeTransition(calls, "a", "t_a", 5, 6),
                                      new FakeTransition(calls, "b", "t_b", 1, 2)};
     for (FakeTransition* t : transitions) {
-      m.AddTransition(t);
+      m.AddTransition(std::unique_ptr<CTransition>(t));
       m.FinalizeTransition();
     }
     FakeRenderer* renderers[] = {new FakeRenderer(calls, "r_one"), new FakeRenderer(calls, "r_two")};
     for (FakeRenderer* r : renderers) {
-      m.AddRenderer(r);
+      m.AddRenderer(std::unique_ptr<CRenderer>(r));
       m.FinalizeRenderer();
     }
     if (c.failingTransition >= 0) transitions[c.failingTransition]->preinitResult = false;
@@ -163,7 +161,7 @@ TEST_F(DemoManagerTest, FirstUseTableKeepsInsertionOrderAndTheSmallestStart) {
       {0, {"r_intro"}},
   };
   for (const auto& entry : transitions) {
-    manager.AddTransition(Transition("x", entry.start, entry.start + 10));
+    manager.AddTransition(std::unique_ptr<CTransition>(Transition("x", entry.start, entry.start + 10)));
     for (const char* r : entry.renderers) manager.AttachRenderer(r, true, true);
     manager.FinalizeTransition();
   }
@@ -215,9 +213,8 @@ TEST(DemoManagerDestruction, DeletesInTheFixedOrder) {
   EventLog log;
   {
     CDemoManager manager;
-    manager.AddOverlay(new FakeOverlay(log, "p_1", "overlay"));
-    auto* renderer = new FakeRenderer(log, "r_1");
-    manager.AddRenderer(renderer);
+    manager.AddOverlay(std::make_unique<FakeOverlay>(log, "p_1", "overlay"));
+    manager.AddRenderer(std::make_unique<FakeRenderer>(log, "r_1"));
     manager.FinalizeRenderer();
     const struct {
       const char* label;
@@ -225,7 +222,7 @@ TEST(DemoManagerDestruction, DeletesInTheFixedOrder) {
     } spans[] = {{"done", 0, 1}, {"running", 0, 100}, {"later", 500, 600}, {"soon", 300, 600},
                  {"last", 900, 950}};
     for (const auto& s : spans) {
-      manager.AddTransition(new FakeTransition(log, s.label, s.label, s.start, s.end));
+      manager.AddTransition(std::make_unique<FakeTransition>(log, s.label, s.label, s.start, s.end));
       manager.FinalizeTransition();
     }
     manager.Update(0);

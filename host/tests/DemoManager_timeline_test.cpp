@@ -104,7 +104,7 @@ TEST(DemoManagerTimeline, BuiltInTimelineStartsDrawsAndEndsAsScripted) {
     CDemoManager manager;
     int number = 0;
     for (const Span& span : kTimeline) {
-      manager.AddTransition(new FakeTransition(log, std::to_string(++number), span.name, span.startMs, span.endMs));
+      manager.AddTransition(std::make_unique<FakeTransition>(log, std::to_string(++number), span.name, span.startMs, span.endMs));
       manager.FinalizeTransition();
     }
 

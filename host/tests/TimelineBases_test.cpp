@@ -33,8 +33,8 @@ TEST(TransitionBase, StartPreparesOverlaysInOrderUntilTheFirstFailure) {
     EXPECT_EQ(transition.start(), c.expected);
     EXPECT_EQ(log, c.calls);
     // Without a published device there is nothing to capture.
-    EXPECT_EQ(transition.savedTarget, nullptr);
-    EXPECT_EQ(transition.savedDepthStencil, nullptr);
+    EXPECT_EQ(transition.savedTarget.get(), nullptr);
+    EXPECT_EQ(transition.savedDepthStencil.get(), nullptr);
   }
 }
 
@@ -46,8 +46,8 @@ TEST(TransitionBase, StartCapturesTheCurrentSurfacesAndTheDestructorReleasesThem
   {
     CTransition transition("t_x", 0, 10);
     EXPECT_TRUE(transition.start());
-    EXPECT_EQ(transition.savedTarget, &device.renderTarget);
-    EXPECT_EQ(transition.savedDepthStencil, &device.depthStencil);
+    EXPECT_EQ(transition.savedTarget.get(), &device.renderTarget);
+    EXPECT_EQ(transition.savedDepthStencil.get(), &device.depthStencil);
     EXPECT_EQ(device.renderTarget.references, 2u);
     EXPECT_EQ(device.depthStencil.references, 2u);
   }

@@ -12,7 +12,7 @@
 #include "graphics/D3DHandler.h"
 #include "graphics/RenderTargets.h"
 #include "graphics/tests/GlDevice.h"
-#include "graphics/tests/MemoryLoader.h"
+#include "testkit/MemoryLoader.h"
 #include "parts/SharedHostBlock.h"
 #include "sdk/StateManager.h"
 

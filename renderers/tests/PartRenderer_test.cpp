@@ -54,7 +54,7 @@ TEST(PartRenderer, TwoRenderersOnOnePartShareItAndItsFirstUseTime) {
   EXPECT_EQ(first->name, "r_first");
 
   for (CRenderer* renderer : {first, second}) {
-    g_demoManager.AddRenderer(renderer);
+    g_demoManager.AddRenderer(std::unique_ptr<CRenderer>(renderer));
     g_demoManager.FinalizeRenderer();
   }
   const struct {
@@ -62,7 +62,7 @@ TEST(PartRenderer, TwoRenderersOnOnePartShareItAndItsFirstUseTime) {
     const char* renderer;
   } spans[] = {{7000, "r_first"}, {5000, "r_second"}};
   for (const auto& span : spans) {
-    g_demoManager.AddTransition(new CTransition("t", span.start, span.start + 100));
+    g_demoManager.AddTransition(std::make_unique<CTransition>("t", span.start, span.start + 100));
     g_demoManager.AttachRenderer(span.renderer, true, true);
     g_demoManager.FinalizeTransition();
   }

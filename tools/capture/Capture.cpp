@@ -121,7 +121,7 @@ class Session {
     startupEnd_ = std::chrono::steady_clock::now();
     lastPresent_ = startupEnd_;
     DWORD showEndMs = 0;
-    for (const CTransition* t : g_demoManager.Transitions()) {
+    for (const auto& t : g_demoManager.Transitions()) {
       result_.sections.push_back({t->name, t->startMs, t->endMs});
       showEndMs = std::max(showEndMs, t->endMs);
     }

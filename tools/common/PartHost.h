@@ -10,6 +10,7 @@
 
 #include "sdk/GlobalObject.h"
 #include "sdk/StateManager.h"
+#include "testkit/TestDevice.h"
 
 namespace tools {
 
@@ -21,17 +22,15 @@ class PartHost {
   PartHost(const PartHost&) = delete;
   PartHost& operator=(const PartHost&) = delete;
 
-  bool ok() const { return device_ != nullptr; }
-  IDirect3DDevice8* device() const { return device_; }
+  bool ok() const { return device_.device != nullptr; }
+  IDirect3DDevice8* device() const { return device_.device; }
   // Fills the block's slots: the loader and registry given, this device and state manager.
   void Publish(CFileLoader* loader, CResourceRegistry* registry);
 
  private:
   HANDLE mapping_ = nullptr;
   GlobalObject* block_ = nullptr;
-  HWND window_ = nullptr;
-  IDirect3D8* direct3d_ = nullptr;
-  IDirect3DDevice8* device_ = nullptr;
+  testkit::TestDevice device_;
   std::unique_ptr<CZt3_StateManager> states_;
 };
 

@@ -132,8 +132,8 @@ TEST_F(TransitionTest, SingleDrawsItsRendererThenTheOverlaysIntoTheBackBuffer) {
   single.addRenderer(&only, true, true);
   single.overlays.push_back(&mine);
   ASSERT_TRUE(single.start());
-  EXPECT_EQ(single.savedTarget, g_backBuffer);
-  EXPECT_EQ(single.savedDepthStencil, g_backDepth);
+  EXPECT_EQ(single.savedTarget.get(), g_backBuffer);
+  EXPECT_EQ(single.savedDepthStencil.get(), g_backDepth);
   EXPECT_TRUE(single.update(7));
   host_.Fill(0x00FF0000);
   EXPECT_TRUE(single.render());

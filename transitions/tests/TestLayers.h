@@ -8,7 +8,7 @@
 
 #include <d3dx8.h>
 
-#include "graphics/tests/MemoryLoader.h"
+#include "testkit/MemoryLoader.h"
 #include "host/Overlay.h"
 #include "host/Renderer.h"
 #include "renderers/HostServices.h"

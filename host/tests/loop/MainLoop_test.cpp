@@ -108,7 +108,7 @@ class MainLoopTest : public testing::Test {
   }
   // A transition over [start, end] that logs its updates with their times.
   void AddTransition(DWORD start, DWORD end) {
-    manager_->AddTransition(new FakeTransition(log_, "t", "t_test", start, end));
+    manager_->AddTransition(std::make_unique<FakeTransition>(log_, "t", "t_test", start, end));
     manager_->FinalizeTransition();
   }
   void Run(std::initializer_list<Step> script, bool musicEnabled = false) {

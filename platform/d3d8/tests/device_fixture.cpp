@@ -2,27 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace d3d8test {
-namespace {
-
-LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-}  // namespace
-
-HWND CreateTestWindow(int width, int height) {
-  static const bool registered = [] {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = TestWindowProc;
-    windowClass.lpszClassName = "d3d8 test";
-    return RegisterClassA(&windowClass) != 0;
-  }();
-  if (!registered) return nullptr;
-  return CreateWindowExA(0, "d3d8 test", "d3d8 test", WS_VISIBLE, 0, 0, width, height, nullptr, nullptr, nullptr,
-                         nullptr);
-}
 
 int MaxChannelDifference(std::uint32_t a, std::uint32_t b, bool withAlpha) {
   int worst = 0;
@@ -33,23 +15,10 @@ int MaxChannelDifference(std::uint32_t a, std::uint32_t b, bool withAlpha) {
 }
 
 void DeviceTest::SetUp() {
-  window_ = CreateTestWindow(kWidth, kHeight);
-  ASSERT_NE(window_, nullptr);
-  d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
-  ASSERT_NE(d3d_, nullptr);
-  D3DPRESENT_PARAMETERS params{};
-  params.BackBufferWidth = kWidth;
-  params.BackBufferHeight = kHeight;
-  params.BackBufferFormat = D3DFMT_X8R8G8B8;
-  params.BackBufferCount = 1;
-  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  params.hDeviceWindow = window_;
-  params.Windowed = TRUE;
-  params.EnableAutoDepthStencil = TRUE;
-  params.AutoDepthStencilFormat = D3DFMT_D24S8;
-  ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                               &params, &device_),
-            D3D_OK);
+  opened_ = testkit::OpenTestDevice(kWidth, kHeight);
+  ASSERT_TRUE(opened_) << opened_.error;
+  window_ = opened_.window;
+  device_ = opened_.device;
   // Plain colour by default: no lighting, no culling, no depth.
   device_->SetRenderState(D3DRS_LIGHTING, FALSE);
   device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -57,24 +26,16 @@ void DeviceTest::SetUp() {
 }
 
 void DeviceTest::TearDown() {
-  if (device_) {
-    EXPECT_EQ(device_->Release(), 0u);
-  }
-  if (d3d_) d3d_->Release();
-  if (window_) DestroyWindow(window_);
+  // Every reference the test took is back: the device goes with the last one.
+  EXPECT_EQ(opened_.ReleaseDevice(), 0u);
 }
 
 std::vector<std::uint32_t> DeviceTest::Read(IDirect3DSurface8* surface) {
+  std::vector<std::uint32_t> pixels = testkit::ReadSurface(surface);
   D3DSURFACE_DESC desc{};
   surface->GetDesc(&desc);
-  std::vector<std::uint32_t> pixels(desc.Width * desc.Height);
-  D3DLOCKED_RECT locked{};
-  EXPECT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-  if (!locked.pBits) return pixels;
-  for (UINT y = 0; y < desc.Height; ++y) {
-    std::memcpy(&pixels[y * desc.Width], static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, desc.Width * 4);
-  }
-  surface->UnlockRect();
+  EXPECT_EQ(pixels.size(), std::size_t{desc.Width} * desc.Height) << "the surface could not be read";
+  pixels.resize(std::size_t{desc.Width} * desc.Height);
   return pixels;
 }
 

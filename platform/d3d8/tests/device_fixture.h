@@ -1,10 +1,12 @@
-// A window, the Direct3D object and a windowed device on it, with helpers to
-// draw screen-space quads and read pixels back (needs a display: Xvfb).
+// The test kit's device on a window, with helpers to draw screen-space quads
+// and read pixels back (needs a display: Xvfb).
 #pragma once
 
 #include <d3d8.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include "testkit/TestDevice.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,8 +20,6 @@ struct ScreenVertex {
   float u, v;
 };
 constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
-HWND CreateTestWindow(int width, int height);
 
 // Device on a new window; fails the test when either cannot be had.
 class DeviceTest : public testing::Test {
@@ -40,8 +40,8 @@ class DeviceTest : public testing::Test {
   // A width x height A8R8G8B8 texture filled from argb (row by row from the top).
   IDirect3DTexture8* MakeTexture(UINT width, UINT height, const std::vector<std::uint32_t>& argb);
 
+  testkit::TestDevice opened_;
   HWND window_ = nullptr;
-  IDirect3D8* d3d_ = nullptr;
   IDirect3DDevice8* device_ = nullptr;
 };
 

@@ -1,26 +1,12 @@
 // Reference counts and the order of release: resources outliving the
 // device's owner, the window, and static destruction at exit.
 #include <cstdlib>
+#include <utility>
 
 #include "device_fixture.h"
 
 namespace d3d8test {
 namespace {
-
-IDirect3DDevice8* CreateDevice(IDirect3D8* d3d, HWND window) {
-  D3DPRESENT_PARAMETERS params{};
-  params.BackBufferWidth = 32;
-  params.BackBufferHeight = 32;
-  params.BackBufferFormat = D3DFMT_X8R8G8B8;
-  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  params.hDeviceWindow = window;
-  params.Windowed = TRUE;
-  params.EnableAutoDepthStencil = TRUE;
-  params.AutoDepthStencilFormat = D3DFMT_D24S8;
-  IDirect3DDevice8* device = nullptr;
-  d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &device);
-  return device;
-}
 
 // Everything a part might hold, bound into the device as it would be.
 struct Held {
@@ -58,20 +44,17 @@ struct Held {
 };
 
 TEST(LifetimeTest, ResourcesReleasedAfterTheOwnerReleasedTheDevice) {
-  HWND window = CreateTestWindow(32, 32);
-  ASSERT_NE(window, nullptr);
-  IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
-  ASSERT_NE(d3d, nullptr);
-  IDirect3DDevice8* device = CreateDevice(d3d, window);
-  ASSERT_NE(device, nullptr);
+  testkit::TestDevice opened = testkit::OpenTestDevice(32, 32);
+  ASSERT_TRUE(opened) << opened.error;
+  IDirect3DDevice8* device = opened.device;
   Held held;
   held.Create(device);
   ASSERT_NE(held.indices, nullptr);
 
   // The owner lets go of the device and the Direct3D object, then the window.
-  EXPECT_GT(device->Release(), 0u);
-  EXPECT_GT(d3d->Release(), 0u);
-  DestroyWindow(window);
+  EXPECT_GT(opened.ReleaseDevice(), 0u);
+  EXPECT_GT(std::exchange(opened.direct3d, nullptr)->Release(), 0u);
+  DestroyWindow(std::exchange(opened.window, nullptr));
 
   // A resource still reaches its device.
   IDirect3DDevice8* again = nullptr;
@@ -83,11 +66,9 @@ TEST(LifetimeTest, ResourcesReleasedAfterTheOwnerReleasedTheDevice) {
 }
 
 TEST(LifetimeTest, TextureLevelsCountOnTheirTexture) {
-  HWND window = CreateTestWindow(32, 32);
-  IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
-  ASSERT_NE(d3d, nullptr);
-  IDirect3DDevice8* device = CreateDevice(d3d, window);
-  ASSERT_NE(device, nullptr);
+  testkit::TestDevice opened = testkit::OpenTestDevice(32, 32);
+  ASSERT_TRUE(opened) << opened.error;
+  IDirect3DDevice8* device = opened.device;
   IDirect3DTexture8* texture = nullptr;
   device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture);
   IDirect3DSurface8* level = nullptr;
@@ -97,9 +78,7 @@ TEST(LifetimeTest, TextureLevelsCountOnTheirTexture) {
   EXPECT_EQ(level->GetDesc(&desc), D3D_OK);
   EXPECT_EQ(desc.Width, 8u);
   EXPECT_EQ(level->Release(), 0u);
-  EXPECT_EQ(device->Release(), 0u);
-  d3d->Release();
-  DestroyWindow(window);
+  EXPECT_EQ(opened.ReleaseDevice(), 0u);
 }
 
 // Left to the static destructors, as the demo manager's globals are.
@@ -112,13 +91,12 @@ TEST(LifetimeTest, ResourcesLeftToStaticDestructionEndCleanly) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
   EXPECT_EXIT(
       {
-        HWND window = CreateTestWindow(32, 32);
-        IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
-        IDirect3DDevice8* device = d3d ? CreateDevice(d3d, window) : nullptr;
-        if (!device) std::exit(3);
-        g_held.Create(device);
-        device->Release();
-        d3d->Release();
+        // Nothing below is destroyed: std::exit leaves locals alone.
+        testkit::TestDevice opened = testkit::OpenTestDevice(32, 32);
+        if (!opened) std::exit(3);
+        g_held.Create(opened.device);
+        opened.ReleaseDevice();
+        std::exchange(opened.direct3d, nullptr)->Release();
         std::exit(0);
       },
       testing::ExitedWithCode(0), "");

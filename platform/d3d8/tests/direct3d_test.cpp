@@ -103,16 +103,8 @@ TEST_F(PresentTest, PresentsWindowedAndAfterResetToFullScreen) {
 
   IDirect3DSurface8* back = nullptr;
   device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
-  D3DPRESENT_PARAMETERS params{};
-  params.BackBufferWidth = 80;
-  params.BackBufferHeight = 60;
-  params.BackBufferFormat = D3DFMT_X8R8G8B8;
-  params.BackBufferCount = 1;
-  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  params.hDeviceWindow = window_;
+  D3DPRESENT_PARAMETERS params = testkit::WindowedParameters(window_, 80, 60);
   params.Windowed = FALSE;
-  params.EnableAutoDepthStencil = TRUE;
-  params.AutoDepthStencilFormat = D3DFMT_D24S8;
   params.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
   ASSERT_EQ(device_->Reset(&params), D3D_OK);
   // The same back buffer object, at the new size; the viewport follows.

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "image_test_files.h"
+#include "testkit/TestDevice.h"
 
 namespace {
 
@@ -19,60 +21,27 @@ using zek::test::MakeTga;
 
 constexpr UINT kWidth = 32, kHeight = 16;
 
-LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 class RealDevice : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool registered = [] {
-      WNDCLASSA windowClass{};
-      windowClass.lpfnWndProc = WindowProc;
-      windowClass.lpszClassName = "d3dx8 test";
-      return RegisterClassA(&windowClass) != 0;
-    }();
-    ASSERT_TRUE(registered);
-    window_ = CreateWindowExA(0, "d3dx8 test", "d3dx8 test", WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                              nullptr, nullptr);
-    ASSERT_NE(window_, nullptr);
-    d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
-    ASSERT_NE(d3d_, nullptr) << "no display";
-    D3DPRESENT_PARAMETERS params{};
-    params.BackBufferWidth = kWidth;
-    params.BackBufferHeight = kHeight;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params.BackBufferCount = 1;
-    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    params.hDeviceWindow = window_;
-    params.Windowed = TRUE;
-    ASSERT_EQ(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                 &params, &device_),
-              D3D_OK);
+    testkit::TestDeviceOptions options;
+    options.depth = false;
+    opened_ = testkit::OpenTestDevice(kWidth, kHeight, options);
+    ASSERT_TRUE(opened_) << opened_.error;
+    device_ = opened_.device;
   }
   void TearDown() override {
-    if (device_) {
-      EXPECT_EQ(device_->Release(), 0u);
-    }
-    if (d3d_) d3d_->Release();
-    if (window_) DestroyWindow(window_);
+    EXPECT_EQ(opened_.ReleaseDevice(), 0u);
   }
 
   std::vector<uint32_t> ReadBackBuffer() {
-    IDirect3DSurface8* back = nullptr;
-    EXPECT_EQ(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-    std::vector<uint32_t> pixels(kWidth * kHeight);
-    D3DLOCKED_RECT locked{};
-    EXPECT_EQ(back->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-    for (UINT y = 0; locked.pBits && y < kHeight; ++y)
-      std::memcpy(&pixels[y * kWidth], static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, kWidth * 4);
-    back->UnlockRect();
-    back->Release();
+    std::vector<uint32_t> pixels = testkit::ReadBackBuffer(device_);
+    EXPECT_EQ(pixels.size(), size_t{kWidth} * kHeight) << "the back buffer could not be read";
+    pixels.resize(size_t{kWidth} * kHeight);
     return pixels;
   }
 
-  HWND window_ = nullptr;
-  IDirect3D8* d3d_ = nullptr;
+  testkit::TestDevice opened_;
   IDirect3DDevice8* device_ = nullptr;
 };
 

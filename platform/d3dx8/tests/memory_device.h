@@ -6,7 +6,7 @@
 
 #include <d3d8.h>
 
-#include "platform/d3d8/tests/StubDevice.h"
+#include "testkit/StubDevice.h"
 
 #include <set>
 #include <vector>

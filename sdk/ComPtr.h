@@ -1,14 +1,16 @@
-// Owns one reference to a COM-style device object and releases it.
+// Owns one reference to a COM-style object (a device resource, a D3DX
+// buffer) and releases it when the owner goes. Header-only, so that the host
+// and the part libraries share one holder without linking each other.
 #pragma once
 
 #include <utility>
-
-namespace effects {
 
 template <typename T>
 class ComPtr {
  public:
   ComPtr() = default;
+  // Takes over a reference the caller already holds.
+  explicit ComPtr(T* object) : object_(object) {}
   ComPtr(const ComPtr&) = delete;
   ComPtr& operator=(const ComPtr&) = delete;
   ComPtr(ComPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
@@ -36,5 +38,3 @@ class ComPtr {
  private:
   T* object_ = nullptr;
 };
-
-}  // namespace effects
