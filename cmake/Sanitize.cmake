@@ -22,6 +22,14 @@ if(ZEK_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Loadable modules link with this: nothing of theirs may stay undefined.
+# clang's sanitizer runtime lives in the program, where a module finds it at
+# load time, so instrumented clang builds leave the check out.
+set(ZEK_MODULE_NO_UNDEFINED -Wl,--no-undefined)
+if((ZEK_SANITIZE OR ZEK_FUZZ) AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(ZEK_MODULE_NO_UNDEFINED)
+endif()
+
 # A fuzz target: zek_fuzz_target(NAME source.cpp... LIBS lib... INCLUDES dir...
 # SEEDS folder...). Its seeds are seeds/<NAME without _fuzz> beside its
 # CMakeLists.txt (where there is one), and the SEEDS folders (from the root). A fuzzing build links
@@ -52,5 +60,4 @@ function(zek_fuzz_target target)
   endif()
   target_link_libraries(${target} PRIVATE ${ZF_LIBS})
   target_include_directories(${target} PRIVATE ${ZF_INCLUDES})
-  set_target_properties(${target} PROPERTIES BUILD_RPATH ${ZEK_STAGE_DIR})
 endfunction()

@@ -20,7 +20,7 @@ function(zek_part_library target output_name)
     BUILD_RPATH "$ORIGIN/.."
     INSTALL_RPATH "$ORIGIN/..")
   target_link_options(${target} PRIVATE
-    -Wl,--version-script=${CMAKE_SOURCE_DIR}/sdk/part_exports.map -Wl,--no-undefined)
+    -Wl,--version-script=${CMAKE_SOURCE_DIR}/sdk/part_exports.map ${ZEK_MODULE_NO_UNDEFINED})
 endfunction()
 
 # A GoogleTest program, registered with CTest. LABELS go after the sources.
