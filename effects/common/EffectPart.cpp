@@ -8,7 +8,8 @@
 
 namespace effects {
 
-EffectPart::EffectPart(const char* partName, bool hasScene) : DemoPart(partName), hasScene_(hasScene) {}
+EffectPart::EffectPart(const char* partName, bool hasScene)
+    : DemoPart(partName), hasScene_(hasScene), clock_(tempo::FindPartClock(partName)) {}
 
 bool EffectPart::LoadScene(SceneFile& scene) {
   const GlobalObject* block = HostBlock();
@@ -58,6 +59,7 @@ bool EffectPart::init() {
 
 bool EffectPart::update(std::int32_t timeMs) {
   if (!ready_) return false;
+  beat_ = tempo::BeatInSection(clock_.section, std::int64_t{clock_.startMs} + timeMs);
   Animate(static_cast<float>(timeMs) / 1000.0f);
   return true;
 }

@@ -1,5 +1,6 @@
 // e_creds: a polished torus knot turning slowly above the credits. It draws
 // no background of its own: the credits picture shows around it.
+#include <algorithm>
 #include <cmath>
 
 #include "effects/common/EffectPart.h"
@@ -61,14 +62,19 @@ class KnotPart final : public EffectPart {
     D3DXMatrixMultiply(&world, &spin, &move);
     SetWorld(d, world);
     SetLights(d, lights_.data(), static_cast<int>(lights_.size()));
-    const D3DMATERIAL8 metal = Material({1, 1, 1, 1}, {0.25f, 0.25f, 0.3f, 1}, {1, 1, 1, 1}, 48.0f, {0, 0, 0, 1});
+    // A glint on every beat: the highlight and the reflection flare, then settle.
+    const float glint = beat().Accent(6.0);
+    const float specular = 0.7f + 0.8f * glint;
+    const D3DMATERIAL8 metal = Material({1, 1, 1, 1}, {0.25f, 0.25f, 0.3f, 1}, {specular, specular, specular, 1},
+                                        48.0f + 40.0f * glint, {0, 0, 0, 1});
     UseVertexColourMaterial(d, metal);
     RenderStateSet lit = LitStates(nullptr);
     lit.ambient = 0xFF202028u;
     states().Apply(lit);
     knot_.Draw(d);
     RenderStateSet shine = EnvironmentStates(environment_.get());
-    shine.textureFactor = ColorFromValue({shine_, shine_, shine_, 1});
+    const float reflection = std::min(1.0f, shine_ * (1.0f + 0.6f * glint));
+    shine.textureFactor = ColorFromValue({reflection, reflection, reflection, 1});
     shine.colorArg2[0] = D3DTA_TFACTOR;
     shine.SetColorOp(0, D3DTOP_MODULATE);
     states().Apply(shine);

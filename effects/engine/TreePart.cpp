@@ -102,6 +102,14 @@ class TreePart final : public EffectPart {
 
   void Animate(float seconds) override { seconds_ = seconds; }
 
+  // The tree grows in surges: most of each beat's growth comes right after
+  // the beat, so it keeps pace with the clock from one beat to the next.
+  float GrowthSeconds() const {
+    const float fraction = static_cast<float>(beat().BeatFraction());
+    const float surge = 1.0f - (1.0f - fraction) * (1.0f - fraction) * (1.0f - fraction);
+    return seconds_ + (surge - fraction) * static_cast<float>(tempo::kBeatSeconds);
+  }
+
   // Rewrites every branch's tube for the growth g: length follows an ease
   // out, thickness keeps growing a little after the length is reached.
   void Rebuild(float g) {
@@ -122,7 +130,7 @@ class TreePart final : public EffectPart {
 
   void Draw() override {
     IDirect3DDevice8* d = device();
-    const float g = std::clamp(seconds_ / growSeconds_, 0.0f, 1.0f);
+    const float g = std::clamp(GrowthSeconds() / growSeconds_, 0.0f, 1.0f);
     Rebuild(g);
     const float angle = seconds_ * 0.18f;
     const float distance = distance_ * (1.15f - 0.25f * g);
@@ -146,8 +154,9 @@ class TreePart final : public EffectPart {
     D3DXMATRIX view;
     d->GetTransform(D3DTS_VIEW, &view);
     const D3DXVECTOR3 right(view._11, view._21, view._31), up(view._12, view._22, view._32);
+    const float kick = 1.0f + 0.3f * beat().Accent(4.0);
     for (std::size_t i = 0; i < tips_.size(); ++i) {
-      const float size = 0.24f * open * (0.75f + 0.25f * std::sin(seconds_ * 5.0f + static_cast<float>(i)));
+      const float size = 0.24f * open * kick * (0.75f + 0.25f * std::sin(seconds_ * 5.0f + static_cast<float>(i)));
       const D3DXVECTOR3 offsets[4] = {(-right + up) * size, (right + up) * size, (-right - up) * size, (right - up) * size};
       for (std::size_t k = 0; k < 4; ++k) petals_[i * 4 + k].position = tips_[i] + offsets[k];
     }

@@ -1,23 +1,24 @@
 #include "buffers.h"
 
 #include "device.h"
+#include "refusal.h"
 
 namespace zek::d3d8 {
 
 template <class Interface, class Desc, D3DRESOURCETYPE kType>
-BufferObject<Interface, Desc, kType>::BufferObject(DeviceImpl& device, const Desc& desc, GLuint glBuffer)
-    : Resource8Object<Interface, kType>(device, 1), desc_(desc), glBuffer_(glBuffer), bytes_(desc.Size, 0) {}
+BufferObject<Interface, Desc, kType>::BufferObject(DeviceImpl& device, const Desc& desc, BackendHandle storage)
+    : Resource8Object<Interface, kType>(device, 1), desc_(desc), handle_(storage), bytes_(desc.Size, 0) {}
 
 template <class Interface, class Desc, D3DRESOURCETYPE kType>
 BufferObject<Interface, Desc, kType>::~BufferObject() {
-  this->device().backend().DeleteBuffer(glBuffer_);
+  this->device().backend().DeleteBuffer(handle_);
 }
 
 template <class Interface, class Desc, D3DRESOURCETYPE kType>
 HRESULT BufferObject<Interface, Desc, kType>::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
-  if (!data || locked_ || offset > desc_.Size) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!data || locked_ || offset > desc_.Size);
   if (size == 0) size = desc_.Size - offset;  // 0 locks to the end, as in Direct3D
-  if (size > desc_.Size - offset) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(size > desc_.Size - offset);
   locked_ = true;
   lockOffset_ = offset;
   lockSize_ = size;
@@ -28,15 +29,15 @@ HRESULT BufferObject<Interface, Desc, kType>::Lock(UINT offset, UINT size, BYTE*
 
 template <class Interface, class Desc, D3DRESOURCETYPE kType>
 HRESULT BufferObject<Interface, Desc, kType>::Unlock() {
-  if (!locked_) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!locked_);
   locked_ = false;
   if (!(lockFlags_ & D3DLOCK_READONLY) && lockSize_ > 0) {
     // A discard gets new storage: send all of the copy, so that bytes
     // outside the locked range keep what the copy holds.
     if (lockFlags_ & D3DLOCK_DISCARD) {
-      this->device().backend().ReplaceBuffer(glBuffer_, desc_.Size, bytes_.data());
+      this->device().backend().ReplaceBuffer(handle_, desc_.Size, bytes_.data());
     } else {
-      this->device().backend().UpdateBuffer(glBuffer_, lockOffset_, lockSize_, bytes_.data() + lockOffset_);
+      this->device().backend().UpdateBuffer(handle_, lockOffset_, lockSize_, bytes_.data() + lockOffset_);
     }
   }
   return D3D_OK;
@@ -44,7 +45,7 @@ HRESULT BufferObject<Interface, Desc, kType>::Unlock() {
 
 template <class Interface, class Desc, D3DRESOURCETYPE kType>
 HRESULT BufferObject<Interface, Desc, kType>::GetDesc(Desc* desc) {
-  if (!desc) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!desc);
   *desc = desc_;
   return D3D_OK;
 }

@@ -1,7 +1,10 @@
-// Draw calls: the checks Direct3D makes, then one DrawCall for the backend.
+// Draw calls: the checks Direct3D makes, then one DrawCall for the backend
+// with what is bound as handles.
 #include "buffers.h"
 #include "device.h"
+#include "refusal.h"
 #include "surface.h"
+#include "texture.h"
 
 namespace zek::d3d8 {
 namespace {
@@ -21,6 +24,28 @@ constexpr UINT kMaxPrimitives = 0xFFFFF;  // as the caps report
 
 }  // namespace
 
+RenderTargets DeviceImpl::Targets() const {
+  RenderTargets targets;
+  targets.colour = bound_.renderTarget->storage();
+  if (bound_.depthStencil) targets.depth = bound_.depthStencil->storage();
+  return targets;
+}
+
+DrawInputs DeviceImpl::Inputs() const {
+  DrawInputs inputs;
+  for (DWORD i = 0; i < kMaxTextureStages; ++i) {
+    if (TextureImpl* texture = bound_.textures[i]) inputs.textures[i] = {texture->handle(), texture->GetLOD()};
+  }
+  for (DWORD i = 0; i < kMaxStreams; ++i) {
+    if (bound_.streams[i]) inputs.streams[i] = bound_.streams[i]->handle();
+  }
+  if (bound_.indices) {
+    inputs.indices = bound_.indices->handle();
+    inputs.indexSize = bound_.indices->indexSize();
+  }
+  return inputs;
+}
+
 const VertexLayout* DeviceImpl::CurrentLayout(const VertexShaderObject** shader) const {
   *shader = nullptr;
   if (!IsShaderHandle(state_.vertexShader)) return state_.vertexShader ? &fvfLayout_ : nullptr;
@@ -31,25 +56,22 @@ const VertexLayout* DeviceImpl::CurrentLayout(const VertexShaderObject** shader)
 }
 
 HRESULT DeviceImpl::Draw(DrawCall& call, UINT primitives) {
-  if (primitives == 0 || primitives > kMaxPrimitives) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(primitives == 0 || primitives > kMaxPrimitives);
   call.vertexCount = VerticesFor(call.type, primitives);
-  if (call.vertexCount == 0) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(call.vertexCount == 0);
   call.layout = CurrentLayout(&call.shader);
-  if (!call.layout || call.layout->elements.empty()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!call.layout || call.layout->elements.empty());
   if (!call.userVertices) {
     for (const VertexElement& e : call.layout->elements) {
-      const StreamSlot& slot = state_.streams[e.stream];
-      if (!slot.buffer) return D3DERR_INVALIDCALL;
-      const ULONGLONG lastByte = (static_cast<ULONGLONG>(call.first) + call.vertexCount - 1) * slot.stride + e.offset +
-                              VertexTypeSize(e.type);
-      if (!call.indexed && lastByte > slot.buffer->size()) {
-        return D3DERR_INVALIDCALL;  // would read past the end of the buffer
-      }
+      const VertexBufferImpl* buffer = bound_.streams[e.stream];
+      ZEK_REFUSE_IF(!buffer);
+      const ULONGLONG lastByte = (static_cast<ULONGLONG>(call.first) + call.vertexCount - 1) *
+                                     state_.streamStrides[e.stream] + e.offset + VertexTypeSize(e.type);
+      ZEK_REFUSE_IF(!call.indexed && lastByte > buffer->size(), "would read past the end of the buffer");
     }
   }
-  const GlSurface* depth = state_.depthStencil ? &state_.depthStencil->gl() : nullptr;
-  backend_->Draw(state_, state_.renderTarget->gl(), depth, call);
-  state_.renderTarget->MarkHasContent();
+  backend_->Draw(state_, Targets(), Inputs(), call);
+  bound_.renderTarget->MarkHasContent();
   return D3D_OK;
 }
 
@@ -61,35 +83,34 @@ HRESULT DeviceImpl::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count)
 }
 
 HRESULT DeviceImpl::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT, UINT, UINT startIndex, UINT count) {
-  if (!state_.indices) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!bound_.indices);
   DrawCall call{};
   call.type = type;
   call.first = startIndex;
   call.baseVertex = static_cast<INT>(state_.baseVertexIndex);
   call.indexed = true;
-  const ULONGLONG end = (static_cast<ULONGLONG>(startIndex) + VerticesFor(type, count)) * state_.indices->indexSize();
-  if (end > state_.indices->size()) return D3DERR_INVALIDCALL;
+  const ULONGLONG end = (static_cast<ULONGLONG>(startIndex) + VerticesFor(type, count)) * bound_.indices->indexSize();
+  ZEK_REFUSE_IF(end > bound_.indices->size());
   return Draw(call, count);
 }
 
 HRESULT DeviceImpl::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) {
-  if (!data || stride == 0) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!data || stride == 0);
   DrawCall call{};
   call.type = type;
   call.userVertices = data;
   call.userStride = stride;
   call.userVertexBytes = VerticesFor(type, count) * stride;
   const HRESULT hr = Draw(call, count);
-  Rebind<VertexBufferImpl>(state_.streams[0].buffer, nullptr);  // Direct3D leaves stream 0 unset afterwards
-  state_.streams[0].stride = 0;
+  Rebind<VertexBufferImpl>(bound_.streams[0], nullptr);  // Direct3D leaves stream 0 unset afterwards
+  state_.streamStrides[0] = 0;
   return hr;
 }
 
 HRESULT DeviceImpl::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertices, UINT count,
                                            const void* indices, D3DFORMAT indexFormat, const void* data, UINT stride) {
-  if (!data || !indices || stride == 0 || (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32)) {
-    return D3DERR_INVALIDCALL;
-  }
+  ZEK_REFUSE_IF(!data || !indices || stride == 0);
+  ZEK_REFUSE_IF(indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32);
   DrawCall call{};
   call.type = type;
   call.indexed = true;
@@ -99,9 +120,9 @@ HRESULT DeviceImpl::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex,
   call.userIndices = indices;
   call.userIndexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
   const HRESULT hr = Draw(call, count);
-  Rebind<VertexBufferImpl>(state_.streams[0].buffer, nullptr);
-  state_.streams[0].stride = 0;
-  Rebind<IndexBufferImpl>(state_.indices, nullptr);
+  Rebind<VertexBufferImpl>(bound_.streams[0], nullptr);
+  state_.streamStrides[0] = 0;
+  Rebind<IndexBufferImpl>(bound_.indices, nullptr);
   return hr;
 }
 

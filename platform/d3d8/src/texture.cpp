@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "device.h"
+#include "formats.h"
+#include "refusal.h"
 
 namespace zek::d3d8 {
 
@@ -13,19 +15,19 @@ UINT FullMipCount(UINT width, UINT height) {
 }
 
 TextureImpl::TextureImpl(DeviceImpl& device, UINT width, UINT height, UINT levels, DWORD usage,
-                         const FormatInfo& format, D3DPOOL pool, GLuint glTexture)
-    : Resource8Object(device, 1), glTexture_(glTexture) {
+                         D3DFORMAT format, D3DPOOL pool, BackendHandle texels)
+    : Resource8Object(device, 1), handle_(texels) {
   for (UINT i = 0; i < levels; ++i) {
     const UINT w = std::max(1u, width >> i), h = std::max(1u, height >> i);
-    const D3DSURFACE_DESC desc{format.format, D3DRTYPE_SURFACE, usage, pool, SurfaceBytes(format.format, w, h),
+    const D3DSURFACE_DESC desc{format, D3DRTYPE_SURFACE, usage, pool, SurfaceBytes(format, w, h),
                                D3DMULTISAMPLE_NONE, w, h};
-    levels_.push_back(std::make_unique<SurfaceImpl>(*this, desc, glTexture, static_cast<GLint>(i)));
+    levels_.push_back(std::make_unique<SurfaceImpl>(*this, desc, texels, static_cast<std::int32_t>(i)));
   }
 }
 
 TextureImpl::~TextureImpl() {
   levels_.clear();
-  device().backend().DeleteTexture(glTexture_);
+  device().backend().DeleteTexture(handle_);
 }
 
 DWORD TextureImpl::SetLOD(DWORD lod) {
@@ -35,24 +37,24 @@ DWORD TextureImpl::SetLOD(DWORD lod) {
 }
 
 HRESULT TextureImpl::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
-  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(level >= levels_.size());
   return levels_[level]->GetDesc(desc);
 }
 
 HRESULT TextureImpl::GetSurfaceLevel(UINT level, IDirect3DSurface8** surface) {
-  if (!surface || level >= levels_.size()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!surface || level >= levels_.size());
   levels_[level]->AddRef();
   *surface = levels_[level].get();
   return D3D_OK;
 }
 
 HRESULT TextureImpl::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
-  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(level >= levels_.size());
   return levels_[level]->LockRect(locked, rect, flags);
 }
 
 HRESULT TextureImpl::UnlockRect(UINT level) {
-  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(level >= levels_.size());
   return levels_[level]->UnlockRect();
 }
 

@@ -1,11 +1,12 @@
 // Calls with arguments Direct3D refuses: each fails with D3DERR_INVALIDCALL
-// (or NOTAVAILABLE) and leaves nothing behind, never a crash.
+// (or NOTAVAILABLE) and leaves nothing behind, never a crash. The checks are
+// the facade's: they run on the null backend.
 #include "device_fixture.h"
 
 namespace d3d8test {
 namespace {
 
-using ArgumentTest = DeviceTest;
+using ArgumentTest = NullDeviceTest;
 
 TEST_F(ArgumentTest, RefusedCreations) {
   IDirect3DTexture8* texture = reinterpret_cast<IDirect3DTexture8*>(1);
@@ -102,6 +103,19 @@ TEST_F(ArgumentTest, RefusedLocks) {
   EXPECT_EQ(depth->LockRect(&locked, nullptr, 0), D3DERR_INVALIDCALL);  // depth is not lockable
   depth->Release();
   texture->Release();
+}
+
+// A refused call says so on the debugger output (stderr): the call, the
+// check or the reason, once however often the mistake is made.
+TEST_F(ArgumentTest, RefusalsNameTheCallOnce) {
+  testing::internal::CaptureStderr();
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(device_->SetMaterial(nullptr), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device_->GetClipStatus(nullptr), D3DERR_INVALIDCALL);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "d3d8: SetMaterial: invalid call: !material\n"
+            "d3d8: GetClipStatus: invalid call: not offered by this device\n");
 }
 
 }  // namespace

@@ -2,103 +2,21 @@
 // parts checked against exact values, determinism, the end of the show, the
 // music's effect with the real parts, samples per frame and the video file.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "tools/capture/tests/CaptureRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;
-  std::array<int, 3> At(int x, int y) const {
-    const std::size_t i = (std::size_t(y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::uint32_t Be32(const std::uint8_t* p) { return std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
-
-// The capture's own PNGs: 8-bit RGB, every row with filter 0.
-Picture ReadPng(const fs::path& path) {
-  const std::vector<std::uint8_t> file = ReadBytes(path);
-  Picture picture;
-  std::vector<std::uint8_t> packed;
-  for (std::size_t at = 8; at + 12 <= file.size();) {
-    const std::uint32_t length = Be32(&file[at]);
-    const std::string type(reinterpret_cast<const char*>(&file[at + 4]), 4);
-    const std::uint8_t* data = &file[at + 8];
-    if (type == "IHDR") picture.width = int(Be32(data)), picture.height = int(Be32(data + 4));
-    if (type == "IDAT") packed.insert(packed.end(), data, data + length);
-    at += 12 + length;
-  }
-  const std::size_t stride = std::size_t(picture.width) * 3 + 1;
-  std::vector<std::uint8_t> raw(stride * picture.height);
-  uLongf rawBytes = raw.size();
-  EXPECT_EQ(uncompress(raw.data(), &rawBytes, packed.data(), packed.size()), Z_OK) << path;
-  for (int y = 0; y < picture.height; ++y)
-    picture.rgb.insert(picture.rgb.end(), raw.begin() + std::ptrdiff_t(y * stride + 1),
-                       raw.begin() + std::ptrdiff_t((y + 1) * stride));
-  return picture;
-}
-
-struct CaptureRun {
-  int exitCode;
-  std::string output;
-};
-
-// Runs the capture in `stage` (its working directory) with `arguments`.
-CaptureRun Capture(const std::string& stage, const std::string& arguments) {
-  const fs::path log = fs::temp_directory_path() / ("capture_test_" + std::to_string(getpid()) + ".log");
-  const std::string command = "cd '" + stage + "' && '" + ZEK_STAGE_DIR "/capture' " + arguments + " >'" +
-                              log.string() + "' 2>/dev/null";
-  const int status = std::system(command.c_str());
-  const std::vector<std::uint8_t> text = ReadBytes(log);
-  fs::remove(log);
-  return {WEXITSTATUS(status), std::string(text.begin(), text.end())};
-}
-
-fs::path ScratchRoot() { return fs::temp_directory_path() / ("capture_test_" + std::to_string(getpid())); }
-
-fs::path Scratch(const std::string& name) {
-  const fs::path dir = ScratchRoot() / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir.parent_path());
-  return dir;
-}
-
-// The frames, videos and test archive go when the program ends.
-class RemoveScratch : public testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(ScratchRoot(), ignored);
-  }
-};
-[[maybe_unused]] testing::Environment* const kRemoveScratch = testing::AddGlobalTestEnvironment(new RemoveScratch);
-
-std::string FrameFile(const fs::path& dir, int frame) {
-  char name[32];
-  std::snprintf(name, sizeof name, "frame_%06d.png", frame);
-  return (dir / name).string();
-}
+using namespace capture_test;
 
 void ExpectColour(const Picture& p, int x, int y, std::array<int, 3> want, int tolerance, const char* what) {
   const std::array<int, 3> got = p.At(x, y);
@@ -117,18 +35,6 @@ constexpr const char* kShowMoments = "--at 4500,23000,90000,91000,107000,108000"
 // A stage like the static one whose archive holds intro_text1 as one opaque
 // colour of its own size, so that the picture's place in a frame is exact.
 constexpr std::array<int, 3> kSolidText = {0x10, 0xF0, 0x60};
-
-void WriteSolidTga(const fs::path& path, int width, int height, std::array<int, 3> rgb) {
-  std::vector<std::uint8_t> tga(18, 0);
-  tga[2] = 2;  // uncompressed true colour
-  tga[12] = std::uint8_t(width), tga[13] = std::uint8_t(width >> 8);
-  tga[14] = std::uint8_t(height), tga[15] = std::uint8_t(height >> 8);
-  tga[16] = 32;
-  tga[17] = 0x28;  // rows top first, 8 alpha bits
-  for (int i = 0; i < width * height; ++i)
-    tga.insert(tga.end(), {std::uint8_t(rgb[2]), std::uint8_t(rgb[1]), std::uint8_t(rgb[0]), 0xFF});
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), std::streamsize(tga.size()));
-}
 
 struct TextStage {
   fs::path dir;
@@ -275,21 +181,65 @@ TEST(Capture, FramesAfterTheLastOverlayDoNotHearTheMusic) {
   EXPECT_TRUE(earlierDiffers);
 }
 
+std::string CommandOutput(const std::string& command) {
+  std::FILE* pipe = popen(command.c_str(), "r");
+  std::string text;
+  for (int ch; pipe && (ch = std::fgetc(pipe)) != EOF;) text.push_back(char(ch));
+  if (pipe) pclose(pipe);
+  return text;
+}
+
 TEST(Capture, MatroskaHoldsEveryFrameAndItsSamples) {
   const fs::path file = Scratch("video") += ".mkv";
   ASSERT_EQ(Capture(CAPTURE_STATIC_STAGE, "--format mkv --from 0 --to 500 --out " + file.string()).exitCode, 0);
-  const auto count = [&](const std::string& command) {
-    std::FILE* pipe = popen(command.c_str(), "r");
-    std::string text;
-    for (int ch; pipe && (ch = std::fgetc(pipe)) != EOF;) text.push_back(char(ch));
-    if (pipe) pclose(pipe);
-    return text;
-  };
-  EXPECT_EQ(count("ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 '" +
+  EXPECT_EQ(CommandOutput("ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 '" +
                   file.string() + "'"),
             "31\n");
   // 31 frames of 735 samples, 4 bytes each.
-  EXPECT_EQ(count("ffmpeg -v error -i '" + file.string() + "' -map 0:a -f s16le - | wc -c"), "91140\n");
+  EXPECT_EQ(CommandOutput("ffmpeg -v error -i '" + file.string() + "' -map 0:a -f s16le - | wc -c"), "91140\n");
+}
+
+// Every part, a fade and a text layer draw the same frame at a time whether
+// the run jumped straight there or played into it from a third of a second before
+// (a run jumps to its first frame, as each share of a capture does).
+TEST(Capture, AFrameDoesNotDependOnWhereTheRunStarted) {
+  const std::uint64_t frames[] = {1080, 1530, 2820, 4200, 5820, 7020, 8400, 10260, 11640, 12000};
+  std::string played, jumped;
+  for (const std::uint64_t frame : frames) {
+    jumped += (jumped.empty() ? "" : ",") + std::to_string((frame * 1000 + 59) / 60);
+    for (std::uint64_t n = frame - 20; n <= frame; ++n)  // consecutive frames: played, not jumped
+      played += (played.empty() ? "" : ",") + std::to_string((n * 1000 + 59) / 60);
+  }
+  const fs::path playedOut = Scratch("played"), jumpedOut = Scratch("jumped");
+  ASSERT_EQ(Capture(ZEK_STAGE_DIR, "--at " + played + " --out " + playedOut.string()).exitCode, 0);
+  ASSERT_EQ(Capture(ZEK_STAGE_DIR, "--at " + jumped + " --out " + jumpedOut.string()).exitCode, 0);
+  for (const std::uint64_t frame : frames) {
+    const std::vector<std::uint8_t> picture = ReadBytes(FrameFile(jumpedOut, int(frame)));
+    ASSERT_FALSE(picture.empty()) << frame;
+    EXPECT_TRUE(picture == ReadBytes(FrameFile(playedOut, int(frame)))) << "frame " << frame;
+  }
+}
+
+// Shares of a range across a cross-fade's start, at a frame rate whose
+// samples per frame vary, join into the file of one run: the same frames and
+// the same samples.
+TEST(Capture, SharesJoinIntoTheFileOfOneRun) {
+  const std::string range = "--fps 60000/1001 --from 22300 --to 23100";
+  const fs::path one = Scratch("one") += ".mkv", joined = Scratch("joined") += ".mkv";
+  ASSERT_EQ(Capture(ZEK_STAGE_DIR, "--format mkv " + range + " --out " + one.string()).exitCode, 0);
+  const std::string shares = "'" ZEK_SOURCE_DIR "/scripts/capture-shares' --stage '" ZEK_STAGE_DIR "' 3 '" +
+                             joined.string() + "' " + range + " >/dev/null";
+  ASSERT_EQ(std::system(shares.c_str()), 0);
+  const auto video = [](const fs::path& file) {
+    return CommandOutput("ffmpeg -v error -i '" + file.string() + "' -map 0:v -f framemd5 - | grep -v '^#'");
+  };
+  const auto audio = [](const fs::path& file) {
+    return CommandOutput("ffmpeg -v error -i '" + file.string() + "' -map 0:a -f s16le - | md5sum");
+  };
+  const std::string frames = video(one);
+  EXPECT_EQ(std::count(frames.begin(), frames.end(), '\n'), 48);  // 22300..23100 ms at 59.94
+  EXPECT_EQ(video(joined), frames);
+  EXPECT_EQ(audio(joined), audio(one));
 }
 
 }  // namespace
