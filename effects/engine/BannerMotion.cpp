@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sdk/ShowTempo.h"
+
 namespace effects {
 namespace {
 
 constexpr float kStepSeconds = 1.0f / static_cast<float>(BannerMotion::kStepsPerSecond);
-constexpr float kBarSeconds = 2.0f;     // four beats at 120 per minute
-constexpr float kFadeSeconds = 11.0f;   // where the next section, the fade to black, starts
+constexpr float kBarSeconds = static_cast<float>(tempo::kBeatSeconds * tempo::kBeatsPerBar);
+// Where the next section, the fade to black, starts.
+constexpr float kFadeSeconds = static_cast<float>(tempo::kSectionStarts[9] - tempo::kSectionStarts[8]);
+static_assert(tempo::kSectionCount == 10, "the banner's section is the last but one");
 constexpr int kBarGusts = 5;            // gusts on the first bar lines; the last one waits for the fade
 
 // A gust rises in a tenth of a second and blows itself out over about a bar.

@@ -23,7 +23,7 @@ class BannerMotion {
   // Builds the sheet and lets it fly for a while before the section starts.
   BannerMotion(int columns, int rows, float width, float height, const BannerWeather& weather);
 
-  // Brings the sheet to `seconds` into the section (earlier times restart from
+  // Brings the sheet to `seconds` into its section of the music (earlier times restart from
   // the warmed-up state and step forward again).
   void AdvanceTo(float seconds);
 

@@ -84,9 +84,9 @@ class ClothPart final : public EffectPart {
     return pole;
   }
 
-  void Animate(float seconds) override {
-    seconds_ = seconds;
-    motion_->AdvanceTo(seconds);
+  void Animate(float) override {
+    seconds_ = static_cast<float>(beat().SectionSeconds());
+    motion_->AdvanceTo(seconds_);
   }
 
   void UploadSheet() {

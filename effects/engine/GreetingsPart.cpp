@@ -16,8 +16,7 @@
 namespace effects {
 namespace {
 
-constexpr float kBeatSeconds = 0.5f;  // 120 beats a minute, four to the bar
-constexpr float kBarSeconds = 4 * kBeatSeconds;
+constexpr float kBarSeconds = static_cast<float>(tempo::kBeatSeconds * tempo::kBeatsPerBar);
 constexpr float kArrive = 1.3f;   // seconds a name flies in before its bar line
 constexpr float kLeave = 0.7f;    // seconds it takes to fly past the camera
 constexpr float kSweep = 0.7f;    // seconds the band takes to sweep the letters
@@ -110,7 +109,8 @@ class GreetingsPart final : public EffectPart {
     return wall;
   }
 
-  void Animate(float seconds) override { seconds_ = seconds; }
+  // Names keep to the bars of the section's music.
+  void Animate(float) override { seconds_ = static_cast<float>(beat().SectionSeconds()); }
 
   float NameSeconds() const { return static_cast<float>(barsPerName_) * kBarSeconds; }
 
@@ -162,13 +162,6 @@ class GreetingsPart final : public EffectPart {
     const D3DXVECTOR3 eye(std::sin(sway) * distance, 0.45f * distance * 0.25f + std::sin(seconds_ * 0.27f) * 0.3f,
                           -std::cos(sway) * distance);
     SetCamera(d, eye, {0, -block_ * 0.6f, 0}, {0, 1, 0}, fov_, ViewportAspect(), 0.5f, 200.0f);
-  }
-
-  // A soft kick of the key light on every beat, counted from the section's start.
-  float BeatAccent() const {
-    const float phase = seconds_ / kBeatSeconds;
-    const float f = phase - std::floor(phase);
-    return std::pow(1.0f - f, 4.0f);
   }
 
   void DrawName(IDirect3DDevice8* d, int index, const D3DXMATRIX* mirror) {
@@ -234,7 +227,7 @@ class GreetingsPart final : public EffectPart {
     PlaceCamera(d, next >= 0 && seconds_ > static_cast<float>(next) * nameSeconds - kLeave ? next : current);
     DrawWall(d);
     std::vector<D3DLIGHT8> lights = lights_;
-    const float kick = 1.0f + 0.35f * BeatAccent();
+    const float kick = 1.0f + 0.35f * beat().Accent(4);  // the key light on every beat
     lights[0].Diffuse = {lights[0].Diffuse.r * kick, lights[0].Diffuse.g * kick, lights[0].Diffuse.b * kick, 1};
     SetLights(d, lights.data(), static_cast<int>(lights.size()));
     UseVertexColourMaterial(d, Material({0.1f, 0.1f, 0.11f, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, 64.0f, {0, 0, 0, 1}));

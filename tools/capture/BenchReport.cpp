@@ -87,10 +87,7 @@ void PrintBenchReport(const CaptureResult& result, std::FILE* out) {
                  floorMs > 0 ? median * 1e3 / floorMs : 0.0);
   }
   if (floor.empty()) std::fprintf(out, "floor: no OpenGL 3.3 context for the plain loop\n");
-  const StartupTimes& s = result.startup;
-  const double rest = std::max(0.0, s.total - s.archive - s.textures - s.parts);
-  std::fprintf(out, "start-up %.3f s: archive %.3f s, textures %.3f s, parts %.3f s, the rest %.3f s\n", s.total,
-               s.archive, s.textures, s.parts, rest);
+  PrintStartupSplit(result.startup, out);
 }
 
 }  // namespace capture
