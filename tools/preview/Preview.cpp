@@ -19,6 +19,7 @@
 #include "host/DemoManager.h"
 #include "host/MainLoop.h"
 #include "host/SettingsDialog.h"
+#include "host/Startup.h"
 #include "host/Transition.h"
 #include "parts/SharedHostBlock.h"
 #include "tools/capture/FrameRate.h"
@@ -85,8 +86,6 @@ class Session {
     g_screenWidth = capture::DialogWidthFor(options_.windowSize);
     if (IsDlgButtonChecked(dialog, kIdWindowed) != BST_CHECKED) Click(dialog, kIdWindowed);
     if (IsDlgButtonChecked(dialog, kIdNoMusic) == BST_CHECKED) Click(dialog, kIdNoMusic);
-    // Everything the show loads after the dialog comes from the folder.
-    if (data_ && g_globalObject) g_globalObject->loader = data_->loader();
     Click(dialog, IDOK);
   }
 
@@ -224,6 +223,7 @@ int Session::Run() {
   ZekSetMessageSource(&InputSource);
   ZekSetPresentHook(&PresentHook, this, observer_.wantsPixels ? TRUE : FALSE);
   g_frameOverlayHook = &StatusHook;
+  g_fileLoaderOverride = data_ ? data_->loader() : nullptr;
   zek::sound::UseVirtualOutput(true);
 
   // The program's module handle, as the layer's own entry point makes it.
@@ -232,6 +232,7 @@ int Session::Run() {
                                SW_SHOWNORMAL);
 
   g_frameOverlayHook = nullptr;
+  g_fileLoaderOverride = nullptr;
   ZekSetPresentHook(nullptr, nullptr, FALSE);
   ZekSetMessageSource(nullptr);
   ZekSetDialogDriver(nullptr);
