@@ -87,4 +87,52 @@ void Mesh::Release() {
   vertexCount_ = indexCount_ = 0;
 }
 
+bool DynamicMesh::Create(IDirect3DDevice8* device, UINT maxVertices, UINT maxIndices) {
+  Release();
+  if (device == nullptr || maxVertices == 0 || maxVertices > 65536 || maxIndices == 0) return false;
+  const DWORD usage = D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC;
+  if (FAILED(device->CreateVertexBuffer(maxVertices * sizeof(Vertex), usage, kVertexFvf, D3DPOOL_DEFAULT,
+                                        vertices_.Receive())) ||
+      FAILED(device->CreateIndexBuffer(maxIndices * sizeof(std::uint16_t), usage, D3DFMT_INDEX16, D3DPOOL_DEFAULT,
+                                       indices_.Receive()))) {
+    Release();
+    return false;
+  }
+  maxVertices_ = maxVertices;
+  maxIndices_ = maxIndices;
+  return true;
+}
+
+bool DynamicMesh::Update(const MeshData& data) {
+  vertexCount_ = indexCount_ = 0;
+  if (!vertices_ || data.vertices.size() > maxVertices_ || data.indices.size() > maxIndices_) return false;
+  if (data.indices.empty()) return true;
+  const UINT vertexBytes = static_cast<UINT>(data.vertices.size() * sizeof(Vertex));
+  const UINT indexBytes = static_cast<UINT>(data.indices.size() * sizeof(std::uint16_t));
+  BYTE* out = nullptr;
+  if (FAILED(vertices_->Lock(0, vertexBytes, &out, D3DLOCK_DISCARD))) return false;
+  std::memcpy(out, data.vertices.data(), vertexBytes);
+  vertices_->Unlock();
+  if (FAILED(indices_->Lock(0, indexBytes, &out, D3DLOCK_DISCARD))) return false;
+  std::memcpy(out, data.indices.data(), indexBytes);
+  indices_->Unlock();
+  vertexCount_ = static_cast<UINT>(data.vertices.size());
+  indexCount_ = static_cast<UINT>(data.indices.size());
+  return true;
+}
+
+void DynamicMesh::Draw(IDirect3DDevice8* device) const {
+  if (indexCount_ == 0) return;
+  device->SetVertexShader(kVertexFvf);
+  device->SetStreamSource(0, vertices_.get(), sizeof(Vertex));
+  device->SetIndices(indices_.get(), 0);
+  device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, vertexCount_, 0, indexCount_ / 3);
+}
+
+void DynamicMesh::Release() {
+  vertices_.Reset();
+  indices_.Reset();
+  maxVertices_ = maxIndices_ = vertexCount_ = indexCount_ = 0;
+}
+
 }  // namespace effects
