@@ -101,7 +101,9 @@ class BlobsPart final : public EffectPart {
   std::vector<MetaballSource> Sources() const {
     const float barPull = 0.5f + 0.5f * std::cos(static_cast<float>(beat().BarFraction()) * 2.0f * D3DX_PI);
     const float gather = 1.0f - merge_ * barPull * barPull;
-    const float swell = 1.0f + pulse_ * kBeatSwell * beat().Accent(3.0);
+    // The swell rises over the first tenth of the beat: liquid does not jump.
+    const float rise = std::min(1.0f, static_cast<float>(beat().BeatFraction()) / 0.1f);
+    const float swell = 1.0f + pulse_ * kBeatSwell * rise * (2.0f - rise) * beat().Accent(3.0);
     std::vector<MetaballSource> sources;
     for (int i = 0; i < count_; ++i) {
       const Blob& blob = blobs_[static_cast<std::size_t>(i)];
