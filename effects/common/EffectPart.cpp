@@ -20,6 +20,7 @@ bool EffectPart::LoadScene(SceneFile& scene) {
     return false;
   }
   const std::string file = (*files)[0].str();
+  sceneFile_ = file;
   BYTE* data = nullptr;
   DWORD size = 0;
   if (block->loader == nullptr || !block->loader->LoadFile(file, data, size)) {
@@ -50,7 +51,7 @@ bool EffectPart::init() {
   try {
     ready_ = Setup(hasScene_ ? &scene : nullptr);
   } catch (const SceneError& error) {
-    ReportPartError(name.str(), std::string("scene: ") + error.what());
+    ReportPartError(name.str(), sceneFile_ + ": " + error.what());
     ready_ = false;
   }
   if (!ready_) ReleaseAll();

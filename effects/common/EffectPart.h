@@ -51,6 +51,7 @@ class EffectPart : public DemoPart {
   bool LoadScene(SceneFile& scene);
 
   bool hasScene_;
+  std::string sceneFile_;  // for messages
   bool ready_ = false;
   tempo::PartClock clock_;
   tempo::BeatPosition beat_;

@@ -4,6 +4,7 @@
 
 #include "device.h"
 #include "formats.h"
+#include "refusal.h"
 
 namespace zek::d3d8 {
 
@@ -13,9 +14,15 @@ UINT FullMipCount(UINT width, UINT height) {
   return levels;
 }
 
+std::uint64_t TextureBytes(D3DFORMAT format, UINT width, UINT height, UINT levels) {
+  std::uint64_t bytes = 0;
+  for (UINT i = 0; i < levels; ++i) bytes += SurfaceBytes(format, std::max(1u, width >> i), std::max(1u, height >> i));
+  return bytes;
+}
+
 TextureImpl::TextureImpl(DeviceImpl& device, UINT width, UINT height, UINT levels, DWORD usage,
                          D3DFORMAT format, D3DPOOL pool, BackendHandle texels)
-    : Resource8Object(device, 1), handle_(texels) {
+    : Resource8Object(device, 1), handle_(texels), bytes_(TextureBytes(format, width, height, levels)) {
   for (UINT i = 0; i < levels; ++i) {
     const UINT w = std::max(1u, width >> i), h = std::max(1u, height >> i);
     const D3DSURFACE_DESC desc{format, D3DRTYPE_SURFACE, usage, pool, SurfaceBytes(format, w, h),
@@ -27,6 +34,7 @@ TextureImpl::TextureImpl(DeviceImpl& device, UINT width, UINT height, UINT level
 TextureImpl::~TextureImpl() {
   levels_.clear();
   device().backend().DeleteTexture(handle_);
+  device().ReleaseTextureBytes(bytes_);
 }
 
 DWORD TextureImpl::SetLOD(DWORD lod) {
@@ -36,24 +44,24 @@ DWORD TextureImpl::SetLOD(DWORD lod) {
 }
 
 HRESULT TextureImpl::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
-  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(level >= levels_.size());
   return levels_[level]->GetDesc(desc);
 }
 
 HRESULT TextureImpl::GetSurfaceLevel(UINT level, IDirect3DSurface8** surface) {
-  if (!surface || level >= levels_.size()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!surface || level >= levels_.size());
   levels_[level]->AddRef();
   *surface = levels_[level].get();
   return D3D_OK;
 }
 
 HRESULT TextureImpl::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
-  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(level >= levels_.size());
   return levels_[level]->LockRect(locked, rect, flags);
 }
 
 HRESULT TextureImpl::UnlockRect(UINT level) {
-  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(level >= levels_.size());
   return levels_[level]->UnlockRect();
 }
 

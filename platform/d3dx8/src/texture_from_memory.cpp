@@ -1,5 +1,6 @@
 // Textures from picture files in memory: decode, fit the picture to the top
 // level, convert to the texture's format, and fill the mip chain by halving.
+#include <d3d8/format_table.h>
 #include <d3dx8/prepared_texture.h>
 
 #include <algorithm>
@@ -14,6 +15,17 @@ namespace {
 
 using zek::DecodedImage;
 
+// Whether a picture has alpha comes from the format table, which must know
+// every layout the decoders report.
+constexpr bool FormatTableKnowsTheFileFormats() {
+  for (uint32_t f : {zek::kFileR8G8B8, zek::kFileA8R8G8B8, zek::kFileX8R8G8B8, zek::kFileX1R5G5B5, zek::kFileA1R5G5B5,
+                     zek::kFileL8, zek::kFileA8L8}) {
+    if (zek::d3d8::FindFormatCaps(static_cast<D3DFORMAT>(f)) == nullptr) return false;
+  }
+  return true;
+}
+static_assert(FormatTableKnowsTheFileFormats());
+
 bool IsDefault(UINT v) { return v == 0 || v == D3DX_DEFAULT; }
 
 zek::Sampling SamplingFor(DWORD filter) {
@@ -22,14 +34,12 @@ zek::Sampling SamplingFor(DWORD filter) {
                                                                                        : zek::Sampling::Smooth;
 }
 
-bool HasAlpha(D3DFORMAT f) { return f == D3DFMT_A8R8G8B8 || f == D3DFMT_A1R5G5B5 || f == D3DFMT_A8L8; }
-
 // The format to ask for first: the one asked for, or for D3DFMT_UNKNOWN the
 // file's own when textures have it, else the nearest 32-bit one.
 D3DFORMAT FirstChoice(D3DFORMAT asked, D3DFORMAT file) {
   const D3DFORMAT wanted = asked == D3DFMT_UNKNOWN ? file : asked;
   if (zek::FindPixelPacker(wanted)) return wanted;
-  return HasAlpha(file) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+  return zek::d3d8::FormatHasAlpha(file) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
 }
 
 UINT FullChainLevels(UINT width, UINT height) { return std::bit_width(std::max(width, height)); }
@@ -56,7 +66,7 @@ void ApplyColorKey(DecodedImage& image, D3DCOLOR key) {
 
 std::vector<unsigned char> PackLevel(const zek::PixelPacker& packer, const std::vector<uint32_t>& pixels,
                                      Size size) {
-  std::vector<unsigned char> packed(size_t{size.width} * size.height * packer.bytesPerPixel);
+  std::vector<unsigned char> packed(size_t{size.width} * size.height * zek::TexelBytes(packer));
   zek::PackRow(packer, pixels.data(), size.width * size.height, packed.data());
   return packed;
 }
@@ -132,7 +142,7 @@ HRESULT CreateTextureFromPrepared(IDirect3DDevice8* device, const PreparedTextur
   if (FAILED(hr) || !created) return D3DERR_NOTAVAILABLE;
   Size size{prepared.width, prepared.height};
   for (UINT i = 0; i < levels && i < created->GetLevelCount(); ++i) {
-    if (!FillLevel(created, i, prepared.levels[i], size.width * packer->bytesPerPixel, size.height)) {
+    if (!FillLevel(created, i, prepared.levels[i], size.width * zek::TexelBytes(*packer), size.height)) {
       created->Release();
       return D3DERR_INVALIDCALL;
     }
@@ -161,7 +171,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 pDevice, LPCVOID p
   if (!prepared) return D3DXERR_INVALIDDATA;
   HRESULT hr = zek::CreateTextureFromPrepared(pDevice, *prepared, Usage, Pool, ppTexture);
   // A device that will not make the format gets the nearest 32-bit one.
-  const D3DFORMAT fallback = HasAlpha(prepared->info.Format) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+  const D3DFORMAT fallback = zek::d3d8::FormatHasAlpha(prepared->info.Format) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
   if (hr == D3DERR_NOTAVAILABLE && prepared->format != fallback) {
     prepared = prepare(fallback);
     hr = prepared ? zek::CreateTextureFromPrepared(pDevice, *prepared, Usage, Pool, ppTexture) : D3DXERR_INVALIDDATA;
