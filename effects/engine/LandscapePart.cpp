@@ -48,10 +48,10 @@ class LandscapePart final : public EffectPart {
 
   bool Setup(const SceneFile* scene) override {
     const SceneSection& terrain = scene->Section("terrain");
-    size_ = terrain.Number("size");
-    amplitude_ = terrain.Number("amplitude");
-    featureSize_ = terrain.Number("feature_size");
-    valleyWidth_ = terrain.Number("valley_width");
+    size_ = terrain.Number("size", Range{20.0f, 1000.0f});
+    amplitude_ = terrain.Number("amplitude", Range{0.5f, 100.0f});
+    featureSize_ = terrain.Number("feature_size", Range{1.0f, 500.0f});
+    valleyWidth_ = terrain.Number("valley_width", Range{1.0f, 200.0f});
     const int cells = terrain.Integer("cells", 8, 180);
     const SceneSection& colours = scene->Section("colors");
     const D3DCOLORVALUE low = colours.Color("low"), mid = colours.Color("mid"), high = colours.Color("high"),
@@ -60,11 +60,11 @@ class LandscapePart final : public EffectPart {
     skyTop_ = ColorFromValue(sky.Color("top"));
     skyHorizon_ = sky.Color("horizon");
     sunColour_ = sky.Color("sun");
-    sunDirection_ = sky.Vector("sun_direction");
+    sunDirection_ = sky.Direction("sun_direction");
     const SceneSection& flight = scene->Section("flight");
-    speed_ = flight.Number("speed");
-    altitude_ = flight.Number("altitude");
-    fov_ = flight.Number("fov");
+    speed_ = flight.Number("speed", Range{0.0f, 30.0f});
+    altitude_ = flight.Number("altitude", Range{0.5f, 100.0f});
+    fov_ = flight.Number("fov", Range{10.0f, 120.0f});
     const SceneSection& water = scene->Section("water");
     waterLevel_ = water.Number("level", Range{-40.0f, 40.0f});
     riverWidth_ = water.Number("river_width", Range{1.0f, 60.0f});

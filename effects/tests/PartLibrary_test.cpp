@@ -193,6 +193,12 @@ TEST_F(HostedParts, ScenesWithValuesOutOfRangeFailInitWithTheReason) {
       {"e_btest", "btest.zt3", "shape_bars", "0", "'shape_bars' must be from 1 to 16, not 0"},
       {"e_btest", "btest.zt3", "direction", "nan 1 0", "'direction' expects finite numbers, not 'nan'"},
       {"e_btest", "btest.zt3", "direction", "0 0 0", "'direction' must not be a zero vector"},
+      {"e_blob1", "etst2.zt3", "cells", "100", "'cells' must be from 16 to 64, not 100"},
+      {"e_blob1", "etst2.zt3", "threshold", "nan", "'threshold' expects finite numbers, not 'nan'"},
+      {"e_blob2", "etst3.zt3", "merge", "2", "'merge' must be from 0 to 1, not 2"},
+      {"e_land1", "land1.zt3", "level", "inf", "'level' expects finite numbers, not 'inf'"},
+      {"e_land1", "land1.zt3", "fresnel", "-0.5", "'fresnel' must be from 0 to 1, not -0.5"},
+      {"e_land1", "land1.zt3", "sun_direction", "0 0 0", "'sun_direction' must not be a zero vector"},
   };
   for (const auto& c : cases) {
     const std::string file = std::string("3d\\") + c.file;
@@ -202,6 +208,30 @@ TEST_F(HostedParts, ScenesWithValuesOutOfRangeFailInitWithTheReason) {
     const std::size_t mark = ZekDebugOutputMark();
     EXPECT_FALSE(CreateAndInit("/DemoEngine.so", c.part, &loader, &registry)) << c.part << " " << c.key;
     EXPECT_NE(ZekDebugOutputSince(mark).find(std::string(c.part) + ": " + file + ": line "), std::string::npos);
+    EXPECT_NE(ZekDebugOutputSince(mark).find(c.reason), std::string::npos) << ZekDebugOutputSince(mark);
+    FreeLibrary(module_);
+    module_ = nullptr;
+  }
+}
+
+TEST_F(HostedParts, ScenesWhoseValuesDisagreeFailInitWithTheReason) {
+  const struct {
+    const char* part;
+    const char* file;
+    const char* key;
+    const char* value;
+    const char* reason;
+  } cases[] = {
+      {"e_blob1", "etst2.zt3", "extent", "2", "[field] extent must hold the orbit and the largest blob"},
+      {"e_land1", "land1.zt3", "river_width", "40", "[water] river_width must not exceed [terrain] valley_width"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = std::string("3d\\") + c.file;
+    OneFileLoader loader(file, WithValue(ReadContent(c.file), c.key, c.value));
+    CResourceRegistry registry;
+    registry.AddResource(c.part, "scene", file.c_str(), false);
+    const std::size_t mark = ZekDebugOutputMark();
+    EXPECT_FALSE(CreateAndInit("/DemoEngine.so", c.part, &loader, &registry)) << c.part << " " << c.key;
     EXPECT_NE(ZekDebugOutputSince(mark).find(c.reason), std::string::npos) << ZekDebugOutputSince(mark);
     FreeLibrary(module_);
     module_ = nullptr;
