@@ -16,6 +16,7 @@ namespace effects {
 namespace {
 
 constexpr int kWaterRows = 110;
+constexpr float kFogStart = 30.0f, kFogEnd = 125.0f;
 constexpr int kWaterColumns = 6;
 
 class LandscapePart final : public EffectPart {
@@ -208,12 +209,7 @@ class LandscapePart final : public EffectPart {
     SetWorld(d, world);
     RenderStateSet glow = AdditiveStates(glow_.get());
     glow.zEnable = FALSE;
-    glow.textureFactor = ColorFromValue({0.85f + 0.15f * swell, 0.85f + 0.15f * swell, 0.85f + 0.15f * swell, 1});
-    glow.SetColorOp(1, D3DTOP_MODULATE);
-    glow.colorArg1[1] = D3DTA_CURRENT;
-    glow.colorArg2[1] = D3DTA_TFACTOR;
-    glow.SetAlphaOp(1, D3DTOP_SELECTARG1);
-    glow.alphaArg1[1] = D3DTA_CURRENT;
+    ScaleByFactor(glow, 1, 0.85f + 0.15f * swell);
     states().Apply(glow);
     sun_.Draw(d);
   }
@@ -222,11 +218,7 @@ class LandscapePart final : public EffectPart {
     RenderStateSet land = LitStates(detail_.get());
     land.specularEnable = FALSE;
     land.ambient = 0xFF4C4660u;
-    land.fogEnable = TRUE;
-    land.fogColor = fog;
-    land.fogTableMode = D3DFOG_LINEAR;
-    land.fogStart = 30.0f;
-    land.fogEnd = 125.0f;
+    SetLinearFog(land, fog, kFogStart, kFogEnd);
     // Fine grain on the second stage, seven times smaller than the first.
     land.SetTexture(1, grain_.get());
     land.colorArg1[1] = D3DTA_TEXTURE;
@@ -276,11 +268,7 @@ class LandscapePart final : public EffectPart {
     water.alphaBlendEnable = TRUE;
     water.srcBlend = D3DBLEND_SRCALPHA;
     water.destBlend = D3DBLEND_INVSRCALPHA;
-    water.fogEnable = TRUE;
-    water.fogColor = horizon;
-    water.fogTableMode = D3DFOG_LINEAR;
-    water.fogStart = 30.0f;
-    water.fogEnd = 125.0f;
+    SetLinearFog(water, horizon, kFogStart, kFogEnd);
     states().Apply(water);
     water_.Draw(d);
     states().Apply(land);
