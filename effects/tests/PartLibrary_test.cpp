@@ -218,6 +218,12 @@ TEST_F(HostedParts, ScenesWithValuesOutOfRangeFailInitWithTheReason) {
       {"e_land1", "land1.zt3", "level", "inf", "'level' expects finite numbers, not 'inf'"},
       {"e_land1", "land1.zt3", "fresnel", "-0.5", "'fresnel' must be from 0 to 1, not -0.5"},
       {"e_land1", "land1.zt3", "sun_direction", "0 0 0", "'sun_direction' must not be a zero vector"},
+      {"e_greets", "greets2.zt3", "bars", "0", "'bars' must be from 1 to 8, not 0"},
+      {"e_greets", "greets2.zt3", "bevel", "0.5", "'bevel' must be from"},
+      {"e_greets", "greets2.zt3", "block", "nan", "'block' expects finite numbers"},
+      {"e_endcloth", "endcloth.zt3", "cells", "1000", "'cells' must be from 4 to 120, not 1000"},
+      {"e_endcloth", "endcloth.zt3", "wind", "inf", "'wind' expects finite numbers"},
+      {"e_endcloth", "endcloth.zt3", "turbulence", "2", "'turbulence' must be from 0 to 1, not 2"},
   };
   for (const auto& c : cases) {
     const std::string reported = InitFailureWith(c.part, c.file, c.key, c.value);
