@@ -10,6 +10,7 @@
 #include "graphics/D3DHandler.h"
 #include "graphics/RenderTargets.h"
 #include "graphics/ScreenQuad.h"
+#include "host/ArchiveProblem.h"
 #include "host/DemoManager.h"
 #include "host/Errors.h"
 #include "host/LoadingScreen.h"
@@ -135,7 +136,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   g_loader = std::make_unique<CRarLoader>();
   {
     const ScopedStartupPhase phase(StartupPhase::kArchive);
-    g_loader->OpenArchive(kArchiveName, CRarLoader::kModeProcessHeap);
+    if (!g_loader->OpenArchive(kArchiveName, CRarLoader::kModeProcessHeap))
+      AddErrorContext(DescribeUnreadableArchive(kArchiveName));  // the first error it causes shows it
   }
   g_globalObject->loader = g_loader.get();
   StartPreparingPictures();

@@ -18,18 +18,16 @@ class KnotPart final : public EffectPart {
  private:
   bool Setup(const SceneFile* scene) override {
     const SceneSection& knot = scene->Section("knot");
-    const int p = static_cast<int>(knot.Number("p"));
-    const int q = static_cast<int>(knot.Number("q"));
-    if (p < 1 || q < 1 || p > 9 || q > 9) throw SceneError("[knot] p and q must be 1 to 9");
-    const float radius = knot.Number("radius");
-    const float tube = knot.Number("tube");
-    const int steps = static_cast<int>(knot.Number("steps"));
-    if (steps < 16 || steps > 1200) throw SceneError("[knot] steps must be 16 to 1200");
+    const int p = knot.Integer("p", 1, 9);
+    const int q = knot.Integer("q", 1, 9);
+    const float radius = knot.Number("radius", {0.01f, 100});
+    const float tube = knot.Number("tube", {0.001f, 10});
+    const int steps = knot.Integer("steps", 16, 1200);
     spin_ = knot.Vector("spin");
     position_ = knot.Vector("position");
     const SceneSection& look = scene->Section("look");
     const D3DCOLORVALUE inner = look.Color("color_a"), outer = look.Color("color_b");
-    shine_ = look.Number("reflection");
+    shine_ = look.Number("reflection", {0, 1});
     lights_ = SceneLights(*scene, {1, 1, 1, 1});
 
     std::vector<D3DXVECTOR3> path;

@@ -48,9 +48,8 @@ class SwarmPart final : public EffectPart {
  private:
   bool Setup(const SceneFile* scene) override {
     const SceneSection& swarm = scene->Section("swarm");
-    count_ = static_cast<int>(swarm.Number("count"));
-    if (count_ < 8 || count_ > 1200) throw SceneError("[swarm] count must be 8 to 1200");
-    cube_ = swarm.Number("cube");
+    count_ = swarm.Integer("count", 8, 1200);
+    cube_ = swarm.Number("cube", {0.001f, 1});
     shapeBars_ = swarm.Integer("shape_bars", 1, 16);
     const SceneSection& look = scene->Section("look");
     colourA_ = look.Color("color_a");
@@ -75,7 +74,7 @@ class SwarmPart final : public EffectPart {
   void Place() {
     // Figures change on bar lines, the swarm pulses on every beat.
     const float phase = static_cast<float>(beat().beats / (tempo::kBeatsPerBar * shapeBars_));
-    const int from = static_cast<int>(phase) % kShapes, to = (from + 1) % kShapes;
+    const int from = static_cast<int>(std::fmod(phase, float(kShapes))), to = (from + 1) % kShapes;
     const float hold = 0.55f;  // part of each period spent on the figure
     float blend = std::clamp((phase - std::floor(phase) - hold) / (1.0f - hold), 0.0f, 1.0f);
     blend = blend * blend * (3.0f - 2.0f * blend);
@@ -121,11 +120,7 @@ class SwarmPart final : public EffectPart {
     UseVertexColourMaterial(d, gloss);
     RenderStateSet lit = LitStates(nullptr);
     lit.ambient = 0xFF282830u;
-    lit.fogEnable = TRUE;
-    lit.fogColor = backBottom_;
-    lit.fogTableMode = D3DFOG_LINEAR;
-    lit.fogStart = 8.0f;
-    lit.fogEnd = 16.0f;
+    SetLinearFog(lit, backBottom_, 8.0f, 16.0f);
     states().Apply(lit);
     mesh_.Draw(d);
   }

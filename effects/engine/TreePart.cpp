@@ -29,25 +29,24 @@ class TreePart final : public EffectPart {
  private:
   bool Setup(const SceneFile* scene) override {
     const SceneSection& tree = scene->Section("tree");
-    depth_ = static_cast<int>(tree.Number("depth"));
-    if (depth_ < 1 || depth_ > 8) throw SceneError("[tree] depth must be 1 to 8");
-    children_ = static_cast<int>(tree.Number("children"));
-    if (children_ < 1 || children_ > 4) throw SceneError("[tree] children must be 1 to 4");
-    spread_ = D3DXToRadian(tree.Number("spread"));
-    shrink_ = tree.Number("shrink");
-    growSeconds_ = tree.Number("grow_seconds");
+    depth_ = tree.Integer("depth", 1, 8);
+    children_ = tree.Integer("children", 1, 4);
+    spread_ = D3DXToRadian(tree.Number("spread", {0, 180}));
+    shrink_ = tree.Number("shrink", {0.05f, 1});
+    growSeconds_ = tree.Number("grow_seconds", {0.1f, 3600});
     const SceneSection& look = scene->Section("look");
     bark_ = look.Color("bark");
     young_ = look.Color("young");
     blossom_ = look.Color("blossom");
     const SceneSection& camera = scene->Section("camera");
-    distance_ = camera.Number("distance");
-    fov_ = camera.Number("fov");
+    distance_ = camera.Number("distance", {0.5f, 1000});
+    fov_ = camera.Number("fov", {1, 179});
     lights_ = SceneLights(*scene, {0.3f, 0.3f, 0.3f, 1});
 
     branches_.clear();
-    std::mt19937 random(static_cast<unsigned>(tree.Number("seed")));
-    Grow({0, -3.2f, 0}, {0, 1, 0}, tree.Number("trunk"), tree.Number("radius"), 0.0f, 0, random);
+    std::mt19937 random(static_cast<unsigned>(tree.Integer("seed", 0, 1 << 24)));
+    Grow({0, -3.2f, 0}, {0, 1, 0}, tree.Number("trunk", {0.01f, 100}), tree.Number("radius", {0.001f, 10}), 0.0f, 0,
+         random);
     if (branches_.size() * (kSides + 1) * 2 > 60000) throw SceneError("[tree] too many branches");
     work_ = {};
     for (const Branch& b : branches_) work_.Append(Segment(b.from, b.from + b.direction, b.radius, b.radius, kSides));

@@ -2,6 +2,8 @@
 // created and initialised on a real device with its scene, or refusing to
 // initialise when its scene is missing or malformed.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -54,6 +56,8 @@ class HostedParts : public ::testing::Test {
   void TearDown() override {
     if (module_ != nullptr) FreeLibrary(module_);
   }
+
+  std::string InitFailureWith(const char* part, const char* fileName, const char* key, const char* value);
 
   // Creates `part` from `library` with the loader and registry given, runs
   // init, draws two frames when it succeeds, and hands the part back.
@@ -155,6 +159,87 @@ TEST_F(HostedParts, MissingOrMalformedScenesFailInitCleanly) {
     EXPECT_FALSE(CreateAndInit("/DemoEngine.so", "e_blob1", &loader, &registry)) << (c.text ? c.text : "(missing)");
     FreeLibrary(module_);
     module_ = nullptr;
+  }
+}
+
+std::string ReadContent(const std::string& name) {
+  std::ifstream in(std::string(ZEK_CONTENT_DATA) + "/3d/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The shipped scene with the first line that starts with `key =` replaced.
+std::string WithValue(std::string text, const std::string& key, const std::string& value) {
+  const std::size_t at = text.find("\n" + key + " =");
+  if (at == std::string::npos) return "no key " + key;
+  const std::size_t end = text.find('\n', at + 1);
+  return text.replace(at + 1, end - at - 1, key + " = " + value);
+}
+
+// What the part reports when its shipped scene has `key` set to `value`; a
+// part that initialises all the same gives "(init succeeded)".
+std::string HostedParts::InitFailureWith(const char* part, const char* fileName, const char* key, const char* value) {
+  const std::string file = std::string("3d\\") + fileName;
+  OneFileLoader loader(file, WithValue(ReadContent(fileName), key, value));
+  CResourceRegistry registry;
+  registry.AddResource(part, "scene", file.c_str(), false);
+  const std::size_t mark = ZekDebugOutputMark();
+  const bool initialised = CreateAndInit("/DemoEngine.so", part, &loader, &registry);
+  FreeLibrary(module_);
+  module_ = nullptr;
+  return initialised ? std::string("(init succeeded)") : ZekDebugOutputSince(mark);
+}
+
+// A shipped scene with one value changed, and what the part must say about it.
+struct SceneValueCase {
+  const char* part;
+  const char* file;
+  const char* key;
+  const char* value;
+  const char* reason;
+};
+
+TEST_F(HostedParts, ScenesWithValuesOutOfRangeFailInitWithTheReason) {
+  const SceneValueCase cases[] = {
+      {"e_drev", "drev.zt3", "depth", "20", "'depth' must be from 1 to 8, not 20"},
+      {"e_drev", "drev.zt3", "seed", "-1", "'seed' must be from 0 to"},
+      {"e_drev", "drev.zt3", "fov", "0", "'fov' must be from 1 to 179, not 0"},
+      {"e_drev", "drev.zt3", "grow_seconds", "nan", "'grow_seconds' expects finite numbers, not 'nan'"},
+      {"e_creds", "creds_part.zt3", "p", "2.5", "'p' must be a whole number, not 2.5"},
+      {"e_creds", "creds_part.zt3", "steps", "1e9", "'steps' must be from 16 to 1200"},
+      {"e_creds", "creds_part.zt3", "tube", "inf", "'tube' expects finite numbers, not 'inf'"},
+      {"e_btest", "btest.zt3", "count", "1e10", "'count' must be from 8 to 1200"},
+      {"e_btest", "btest.zt3", "cube", "nan", "'cube' expects finite numbers"},
+      {"e_btest", "btest.zt3", "shape_bars", "0", "'shape_bars' must be from 1 to 16, not 0"},
+      {"e_btest", "btest.zt3", "direction", "nan 1 0", "'direction' expects finite numbers, not 'nan'"},
+      {"e_btest", "btest.zt3", "direction", "0 0 0", "'direction' must not be a zero vector"},
+      {"e_blob1", "etst2.zt3", "cells", "100", "'cells' must be from 16 to 64, not 100"},
+      {"e_blob1", "etst2.zt3", "threshold", "nan", "'threshold' expects finite numbers, not 'nan'"},
+      {"e_blob2", "etst3.zt3", "merge", "2", "'merge' must be from 0 to 1, not 2"},
+      {"e_land1", "land1.zt3", "level", "inf", "'level' expects finite numbers, not 'inf'"},
+      {"e_land1", "land1.zt3", "fresnel", "-0.5", "'fresnel' must be from 0 to 1, not -0.5"},
+      {"e_land1", "land1.zt3", "sun_direction", "0 0 0", "'sun_direction' must not be a zero vector"},
+      {"e_greets", "greets2.zt3", "bars", "0", "'bars' must be from 1 to 8, not 0"},
+      {"e_greets", "greets2.zt3", "bevel", "0.5", "'bevel' must be from"},
+      {"e_greets", "greets2.zt3", "block", "nan", "'block' expects finite numbers"},
+      {"e_endcloth", "endcloth.zt3", "cells", "1000", "'cells' must be from 4 to 120, not 1000"},
+      {"e_endcloth", "endcloth.zt3", "wind", "inf", "'wind' expects finite numbers"},
+      {"e_endcloth", "endcloth.zt3", "turbulence", "2", "'turbulence' must be from 0 to 1, not 2"},
+  };
+  for (const auto& c : cases) {
+    const std::string reported = InitFailureWith(c.part, c.file, c.key, c.value);
+    EXPECT_NE(reported.find(std::string(c.part) + ": 3d\\" + c.file + ": line "), std::string::npos) << reported;
+    EXPECT_NE(reported.find(c.reason), std::string::npos) << reported;
+  }
+}
+
+TEST_F(HostedParts, ScenesWhoseValuesDisagreeFailInitWithTheReason) {
+  const SceneValueCase cases[] = {
+      {"e_blob1", "etst2.zt3", "extent", "2", "[field] extent must hold the orbit and the largest blob"},
+      {"e_land1", "land1.zt3", "river_width", "40", "[water] river_width must not exceed [terrain] valley_width"},
+  };
+  for (const auto& c : cases) {
+    const std::string reported = InitFailureWith(c.part, c.file, c.key, c.value);
+    EXPECT_NE(reported.find(c.reason), std::string::npos) << reported;
   }
 }
 

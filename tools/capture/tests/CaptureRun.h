@@ -65,11 +65,24 @@ struct CaptureRun {
   std::string output;
 };
 
+// The capture program inside `stage`, as a copy beside links to the platform
+// libraries: a program takes the part libraries of its own directory first,
+// so the stage's dll/ is only used by a program that lives in the stage.
+inline fs::path CaptureProgramIn(const fs::path& stage) {
+  const fs::path program = stage / "capture";
+  if (fs::exists(program)) return program;
+  fs::copy_file(ZEK_STAGE_DIR "/capture", program);
+  for (const auto& entry : fs::directory_iterator(ZEK_STAGE_DIR))
+    if (entry.path().extension() == ".so" && !fs::exists(stage / entry.path().filename()))
+      fs::create_symlink(entry.path(), stage / entry.path().filename());
+  return program;
+}
+
 // Runs the capture in `stage` (its working directory) with `arguments`.
 inline CaptureRun Capture(const std::string& stage, const std::string& arguments) {
   const fs::path log = fs::temp_directory_path() / ("capture_test_" + std::to_string(getpid()) + ".log");
-  const std::string command = "cd '" + stage + "' && '" + ZEK_STAGE_DIR "/capture' " + arguments + " >'" +
-                              log.string() + "' 2>/dev/null";
+  const std::string command = "cd '" + stage + "' && '" + CaptureProgramIn(stage).string() + "' " + arguments +
+                              " >'" + log.string() + "' 2>/dev/null";
   const int status = std::system(command.c_str());
   const std::vector<std::uint8_t> text = ReadBytes(log);
   fs::remove(log);
