@@ -115,6 +115,24 @@ RenderStateSet AdditiveStates(IDirect3DBaseTexture8* texture) {
   return set;
 }
 
+void SetLinearFog(RenderStateSet& set, D3DCOLOR colour, float start, float end) {
+  set.fogEnable = TRUE;
+  set.fogColor = colour;
+  set.fogTableMode = D3DFOG_LINEAR;
+  set.fogStart = start;
+  set.fogEnd = end;
+}
+
+void ScaleByFactor(RenderStateSet& set, int stage, float level) {
+  const auto grey = static_cast<DWORD>(std::clamp(level, 0.0f, 1.0f) * 255.0f + 0.5f);
+  set.textureFactor = 0xFF000000u | (grey << 16) | (grey << 8) | grey;
+  set.SetColorOp(stage, D3DTOP_MODULATE);
+  set.colorArg1[stage] = D3DTA_CURRENT;
+  set.colorArg2[stage] = D3DTA_TFACTOR;
+  set.SetAlphaOp(stage, D3DTOP_SELECTARG1);
+  set.alphaArg1[stage] = D3DTA_CURRENT;
+}
+
 RenderStateSet EnvironmentStates(IDirect3DBaseTexture8* environment) {
   RenderStateSet set = AdditiveStates(environment);
   set.zFunc = D3DCMP_LESSEQUAL;
@@ -127,26 +145,6 @@ RenderStateSet EnvironmentStates(IDirect3DBaseTexture8* environment) {
   D3DXMATRIX m(0.5f, 0, 0, 0, 0, -0.5f, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, 0, 1);
   set.texTransform[0] = m;
   return set;
-}
-
-ComPtr<IDirect3DTexture8> ProceduralTexture(IDirect3DDevice8* device, UINT size,
-                                            const std::function<D3DCOLOR(float u, float v)>& texel) {
-  ComPtr<IDirect3DTexture8> texture;
-  if (FAILED(device->CreateTexture(size, size, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Receive())))
-    return {};
-  const DWORD levels = texture->GetLevelCount();
-  for (DWORD level = 0; level < levels; ++level) {
-    const UINT edge = std::max<UINT>(1, size >> level);
-    D3DLOCKED_RECT locked{};
-    if (FAILED(texture->LockRect(level, &locked, nullptr, 0))) return {};
-    for (UINT y = 0; y < edge; ++y) {
-      auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
-      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(edge);
-      for (UINT x = 0; x < edge; ++x) row[x] = texel((static_cast<float>(x) + 0.5f) / static_cast<float>(edge), v);
-    }
-    texture->UnlockRect(level);
-  }
-  return texture;
 }
 
 }  // namespace effects

@@ -1,7 +1,6 @@
 // Camera, lights, materials and the render-state sets the parts draw with.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include <d3dx8.h>
@@ -36,13 +35,13 @@ void SetLights(IDirect3DDevice8* device, const D3DLIGHT8* lights, int count, int
 RenderStateSet LitStates(IDirect3DBaseTexture8* texture);
 // Unlit additive glow (sprites, rays): texture times vertex colour, no depth writes.
 RenderStateSet AdditiveStates(IDirect3DBaseTexture8* texture);
+// Fog from `start` to `end` units of depth, fading into `colour`.
+void SetLinearFog(RenderStateSet& set, D3DCOLOR colour, float start, float end);
+// Multiplies what the earlier stages made by the texture factor, at `stage`:
+// a brightness that changes from frame to frame without touching the vertices.
+void ScaleByFactor(RenderStateSet& set, int stage, float level);
 // A reflective sphere-mapped layer added over lit geometry: the texture is
 // looked up with camera-space normals.
 RenderStateSet EnvironmentStates(IDirect3DBaseTexture8* environment);
-
-// A square A8R8G8B8 texture with a full mip chain, each level sampled from
-// `texel(u, v)` at its own resolution (u, v at texel centres, 0..1).
-ComPtr<IDirect3DTexture8> ProceduralTexture(IDirect3DDevice8* device, UINT size,
-                                            const std::function<D3DCOLOR(float u, float v)>& texel);
 
 }  // namespace effects
