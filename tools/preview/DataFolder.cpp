@@ -174,7 +174,7 @@ void DataFolder::Succeeded(const std::string& file) {
 }
 
 void DataFolder::Failed(const std::string& file, const std::string& reason) {
-  problem_ = file + " not used, the previous version stays: " + reason;
+  problem_ = file + " not used, the previous version stays:\n" + reason;
 }
 
 }  // namespace preview

@@ -9,6 +9,7 @@
 #include <win32/message_source.h>
 #include <win32/sdl_window.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -43,8 +44,6 @@ constexpr capture::FrameRate kGrid{60, 1};
 // the device has queued, so that it keeps playing between frames.
 constexpr std::uint64_t kAudioLead = 2048;
 constexpr D3DCOLOR kStatusColour = 0xFFFFFF40, kProblemColour = 0xFFFF6050;
-// The show's own time/fps line takes three lines of the font at the top.
-constexpr float kBelowDebugText = 46.0f, kLineHeight = 15.0f;
 
 const std::string kNoProblem;
 
@@ -102,14 +101,16 @@ class Session {
   void DrawStatus(const MainLoopServices& services) {
     if (!observer_.statusLine || !clock_ || !services.font) return;
     IDirect3DDevice8* device = services.deviceManager->device;
-    const float top = g_showDebugText ? kBelowDebugText : 0.0f;
+    // Lines start below the show's own three lines when those are shown;
+    // leading newlines move down by exactly the font's lines.
+    std::string above = g_showDebugText ? "\n\n\n" : "";
     device->BeginScene();
-    services.font->DrawString(2.0f, top, kStatusColour, StatusText(*clock_, fps_).c_str(), 0);
-    float y = top + kLineHeight;
+    services.font->DrawString(2.0f, 0.0f, kStatusColour, (above + StatusText(*clock_, fps_)).c_str(), 0);
     for (const std::string* problem : {&audio_->problem(), data_ ? &data_->problem() : nullptr}) {
       if (!problem || problem->empty()) continue;
-      services.font->DrawString(2.0f, y, kProblemColour, problem->c_str(), 0);
-      y += kLineHeight;
+      above += "\n";
+      services.font->DrawString(2.0f, 0.0f, kProblemColour, (above + *problem).c_str(), 0);
+      above.append(std::size_t(std::count(problem->begin(), problem->end(), '\n')), '\n');
     }
     device->EndScene();
   }

@@ -117,13 +117,13 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 const Edit kEdits[] = {
     {"3d/land1.zt3", 48000, [](std::string t) { return Replaced(t, "horizon = #f08a5a", "horizon = #f08a"); },
      [](std::string t) { return Replaced(t, "horizon = #f08a5a", "horizon = #20f0a0"); },
-     "3d/land1.zt3 not used, the previous version stays: e_land1: "},
+     "3d/land1.zt3 not used, the previous version stays:\ne_land1: "},
     {"gfx/intro_text1.tga", 4500, [](std::string t) { return t.substr(0, 30); },
      [](std::string t) {
        for (std::size_t i = 18; i < t.size(); ++i) t[i] = char(255 - static_cast<unsigned char>(t[i]));
        return t;
      },
-     "gfx/intro_text1.tga not used, the previous version stays: not a picture the device can read"},
+     "gfx/intro_text1.tga not used, the previous version stays:\nnot a picture the device can read"},
 };
 
 class DataFolderEdit : public PreviewShow, public testing::WithParamInterface<Edit> {};
