@@ -6,6 +6,7 @@
 #include "music/Music.h"
 
 bool g_showDebugText = false;
+FrameOverlayHook g_frameOverlayHook = nullptr;
 
 namespace {
 
@@ -30,6 +31,7 @@ bool DrawFrame(DWORD elapsed, const MainLoopServices& services) {
                                  handler.GetDeviceText());
     device->EndScene();
   }
+  if (g_frameOverlayHook) g_frameOverlayHook(services, elapsed);
   device->Present(nullptr, nullptr, nullptr, nullptr);
   return over;
 }

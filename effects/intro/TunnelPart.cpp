@@ -127,23 +127,13 @@ class TunnelPart final : public EffectPart {
     UseVertexColourMaterial(d, wall);
 
     RenderStateSet walls = LitStates(wallTexture_.get());
-    walls.fogEnable = TRUE;
-    walls.fogColor = 0xFF000000u;
-    walls.fogTableMode = D3DFOG_LINEAR;
-    walls.fogStart = 20.0f;
-    walls.fogEnd = 70.0f;
+    SetLinearFog(walls, 0xFF000000u, 20.0f, 70.0f);
     walls.ambient = 0xFF101020u;
     states().Apply(walls);
     wall_.Draw(d);
 
     RenderStateSet sparks = AdditiveStates(glow_.get());
-    sparks.SetColorOp(1, D3DTOP_MODULATE);
-    sparks.colorArg1[1] = D3DTA_CURRENT;
-    sparks.colorArg2[1] = D3DTA_TFACTOR;
-    sparks.SetAlphaOp(1, D3DTOP_SELECTARG1);
-    sparks.alphaArg1[1] = D3DTA_CURRENT;
-    const float level = std::min(1.0f, fade * SparkLevel());
-    sparks.textureFactor = ColorFromValue({level, level, level, 1});
+    ScaleByFactor(sparks, 1, fade * SparkLevel());
     states().Apply(sparks);
     sparks_.Draw(d);
   }
