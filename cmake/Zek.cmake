@@ -1,5 +1,10 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# Library paths inside the build tree are written relative to $ORIGIN, so
+# the staged folder, its programs and its part libraries run wherever the
+# folder is copied; nothing points back into the build folder.
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+
 # A shared platform library, staged beside the program.
 function(zek_platform_library target)
   add_library(${target} SHARED ${ARGN})
@@ -17,8 +22,8 @@ function(zek_part_library target output_name)
     PREFIX "" OUTPUT_NAME ${output_name}
     LIBRARY_OUTPUT_DIRECTORY ${ZEK_PART_DIR}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
-    BUILD_RPATH "$ORIGIN/.."
-    INSTALL_RPATH "$ORIGIN/..")
+    BUILD_RPATH "$ORIGIN/../"
+    INSTALL_RPATH "$ORIGIN/../")
   target_link_options(${target} PRIVATE
     -Wl,--version-script=${CMAKE_SOURCE_DIR}/sdk/part_exports.map -Wl,--no-undefined)
 endfunction()

@@ -175,6 +175,16 @@ bool CDemoManager::Update(DWORD timeMs) {
   return false;
 }
 
+void CDemoManager::Seek(DWORD timeMs) {
+  for (CTransition* transition : active_) transition->finish();
+  active_.clear();
+  finished_.clear();
+  pending_.clear();
+  for (const auto& transition : transitions_) PushPending(transition.get());
+  Update(timeMs);  // starts what is due
+  Update(timeMs);  // finishes what ended before timeMs
+}
+
 void CDemoManager::UpdateTransitions(DWORD timeMs) {
   for (CTransition* transition : active_) transition->update(timeMs);
 }

@@ -56,6 +56,13 @@ class CDemoManager {
   void UpdateTransitions(DWORD timeMs);
   void RenderTransitions();
 
+  // For tools that move the clock, forwards or back: leaves the state that
+  // playing up to `timeMs` leaves, without drawing. Active transitions
+  // finish, every transition goes back to the pending queue in the order of
+  // finalizing, then the due ones start and those already over finish again,
+  // as frames would call them.
+  void Seek(DWORD timeMs);
+
   // Read access for the host and for tests.
   const std::vector<std::unique_ptr<CRenderer>>& Renderers() const { return renderers_; }
   // Every finalized transition, in the order of finalizing.

@@ -1,5 +1,7 @@
 #include "testkit/TestDevice.h"
 
+#include <d3d8/null_device.h>
+
 #include <cstring>
 #include <utility>
 
@@ -16,6 +18,20 @@ bool RegisterWindowClass() {
     return RegisterClassA(&windowClass) != 0;
   }();
   return registered;
+}
+
+// The device of t.direct3d on t.window, or in t.error why there is none.
+void CreateDevice(TestDevice& t, UINT width, UINT height, const TestDeviceOptions& options) {
+  if (!t.direct3d) {
+    t.error = "no Direct3D object (is DISPLAY set?)";
+    return;
+  }
+  D3DPRESENT_PARAMETERS params = WindowedParameters(t.window, width, height, options);
+  if (FAILED(t.direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, t.window,
+                                      D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &t.device))) {
+    t.device = nullptr;
+    t.error = "CreateDevice failed";
+  }
 }
 
 }  // namespace
@@ -74,16 +90,14 @@ TestDevice OpenTestDevice(UINT width, UINT height, const TestDeviceOptions& opti
     return t;
   }
   t.direct3d = Direct3DCreate8(D3D_SDK_VERSION);
-  if (!t.direct3d) {
-    t.error = "no Direct3D object (is DISPLAY set?)";
-    return t;
-  }
-  D3DPRESENT_PARAMETERS params = WindowedParameters(t.window, width, height, options);
-  if (FAILED(t.direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, t.window,
-                                      D3DCREATE_HARDWARE_VERTEXPROCESSING, &params, &t.device))) {
-    t.device = nullptr;
-    t.error = "CreateDevice failed";
-  }
+  CreateDevice(t, width, height, options);
+  return t;
+}
+
+TestDevice OpenNullDevice(UINT width, UINT height, const TestDeviceOptions& options) {
+  TestDevice t;
+  t.direct3d = ZekDirect3DCreateWithoutDisplay(D3D_SDK_VERSION);
+  CreateDevice(t, width, height, options);
   return t;
 }
 

@@ -1,6 +1,8 @@
-// A real device for tests: a window, the Direct3D object and a windowed
-// device on it (OpenGL; llvmpipe under Xvfb), and pixels read back from its
-// surfaces. One way to open it, so that every test gets the same set-up.
+// Devices for tests, opened one way so that every test gets the same set-up:
+// a window, the Direct3D object and a windowed device on it (OpenGL; llvmpipe
+// under Xvfb), or the same device on the null backend (no window, no
+// display: every call checked and recorded, nothing drawn); and pixels read
+// back from a device's surfaces.
 #pragma once
 
 #include <d3d8.h>
@@ -47,6 +49,9 @@ HWND CreateTestWindow(UINT width, UINT height, bool visible = true);
 // A window of width x height with a windowed device of that size on it; on
 // failure `device` is null and `error` says which step failed.
 TestDevice OpenTestDevice(UINT width, UINT height, const TestDeviceOptions& options = {});
+
+// A device of width x height on the null backend; `window` stays null.
+TestDevice OpenNullDevice(UINT width, UINT height, const TestDeviceOptions& options = {});
 
 // A colour surface's pixels as 32-bit values (A8R8G8B8 / X8R8G8B8 bytes as
 // stored), rows top-down; empty when it cannot be locked.

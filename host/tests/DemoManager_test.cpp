@@ -209,6 +209,36 @@ TEST_F(DemoManagerTest, FrameEdgeCases) {
   EXPECT_TRUE(manager.Update(302));
 }
 
+TEST_F(DemoManagerTest, SeekLeavesTheStateOfPlayingToThatTime) {
+  AddFinalized("a", 0, 10);
+  AddFinalized("b", 5, 20);
+  AddFinalized("c", 15, 30);
+  struct Case {
+    DWORD from, to;  // seek to `from` first, then to `to`
+    EventLog log;    // of the second seek
+    std::size_t active, finished, pending;
+  };
+  const Case cases[] = {
+      {0, 12, {"finish a", "start a", "start b", "finish a"}, 1, 1, 1},  // a was active
+      {25, 5, {"finish c", "start a", "start b"}, 2, 0, 1},  // back: c was still active
+      {0, 31, {"finish a", "start a", "start b", "start c", "finish a", "finish b", "finish c"}, 0, 3, 0},
+      {31, 31, {"start a", "start b", "start c", "finish a", "finish b", "finish c"}, 0, 3, 0},
+  };
+  for (const Case& c : cases) {
+    manager.Seek(c.from);
+    log.clear();
+    manager.Seek(c.to);
+    EXPECT_EQ(log, c.log) << c.from << " to " << c.to;
+    EXPECT_EQ(manager.Active().size(), c.active) << c.to;
+    EXPECT_EQ(manager.Finished().size(), c.finished) << c.to;
+    EXPECT_EQ(manager.PendingCount(), c.pending) << c.to;
+  }
+  manager.Seek(12);
+  log.clear();
+  EXPECT_FALSE(manager.Update(12)) << "the next frame at the same time changes nothing";
+  EXPECT_TRUE(log.empty());
+}
+
 TEST(DemoManagerDestruction, DeletesInTheFixedOrder) {
   EventLog log;
   {

@@ -19,6 +19,7 @@
 #include "tools/capture/GlFloor.h"
 #include "tools/capture/PassCounter.h"
 #include "tools/capture/Progress.h"
+#include "tools/capture/Seek.h"
 #include "tools/capture/StartupTimer.h"
 #include "tools/capture/ThreadCpuTime.h"
 
@@ -66,13 +67,17 @@ class Session {
       OnShowStarts();
       return kClockBase;
     }
-    const std::uint64_t frame = schedule_.Frame(presented_);
+    const std::uint64_t frame = FrameToDraw();
     if (options_.music) PlayMusicUpTo(options_.rate.SamplesBefore(frame, kSampleRate), nullptr);
     return kClockBase + options_.rate.FrameTimeMs(frame);
   }
 
   void OnPresent(const ZekPresentedFrame& presented) {
     if (!started_) return;  // the loading screen
+    if (preroll_) {         // drawn for the overlays' history, not shown
+      if (++*preroll_ == schedule_.Frame(presented_)) preroll_.reset();
+      return;
+    }
     const auto now = std::chrono::steady_clock::now();
     const std::uint64_t frame = schedule_.Frame(presented_);
     const std::uint32_t timeMs = options_.rate.FrameTimeMs(frame);
@@ -91,10 +96,10 @@ class Session {
     }
     pending_.frame = frame;
     pending_.timeMs = timeMs;
-    hasPending_ = true;
+    const auto count = schedule_.Count();
+    hasPending_ = count != 0u;  // an empty share draws one frame and writes none
     ++presented_;
     progress_.Update(presented_, timeMs);
-    const auto count = schedule_.Count();
     if ((count && presented_ >= *count) || g_stopRequested || failed_) {
       stoppedByUs_ = true;
       PostQuitMessage(0);
@@ -125,6 +130,20 @@ class Session {
     std::vector<std::int16_t> samples;
   };
 
+  // The frame the show draws next. A jump (the first frame, or the next of
+  // single moments) seeks the timeline and draws a few frames before the
+  // asked one first, so that a frame does not depend on where the run started.
+  std::uint64_t FrameToDraw() {
+    const std::uint64_t target = schedule_.Frame(presented_);
+    const bool jump = !preroll_ && (!lastDrawn_ || (target != *lastDrawn_ && target != *lastDrawn_ + 1));
+    if (jump) {
+      if (const std::uint64_t first = PrerollStart(target); first < target) preroll_ = first;
+      g_demoManager.Seek(options_.rate.FrameTimeMs(preroll_.value_or(target)));
+    }
+    lastDrawn_ = preroll_.value_or(target);
+    return *lastDrawn_;
+  }
+
   static void Click(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
   void OnShowStarts() {
@@ -136,7 +155,12 @@ class Session {
       result_.sections.push_back({t->name, t->startMs, t->endMs});
       showEndMs = std::max(showEndMs, t->endMs);
     }
-    const std::uint64_t first = schedule_.Frame(0), last = options_.rate.FrameShownAt(showEndMs);
+    const std::uint64_t last = options_.rate.FrameShownAt(showEndMs);
+    if (options_.shares > 1) {
+      schedule_ = schedule_.Share(options_.share, options_.shares, last);
+      progress_.SetTotal(*schedule_.Count());
+    }
+    const std::uint64_t first = schedule_.Frame(0);
     if (!schedule_.Count() && last >= first) progress_.SetTotal(last - first + 1);
     if (options_.bench) {
       passCounter_.emplace(result_.renderSize);
@@ -230,6 +254,8 @@ class Session {
   bool failed_ = false;
   std::string startupMessage_;
   std::uint64_t presented_ = 0;
+  std::optional<std::uint64_t> lastDrawn_;  // the frame the clock last gave
+  std::optional<std::uint64_t> preroll_;    // the unseen frame being drawn before a jump's
   std::uint64_t played_ = 0;  // samples since the stream started
   std::vector<float> mixed_;
   std::vector<std::int16_t> next_;

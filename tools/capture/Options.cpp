@@ -15,6 +15,8 @@ const char* const kUsage =
     "  --fps N or N/D            frame rate, e.g. 60000/1001                          [60]\n"
     "  --from MS, --to MS        the range of timeline times             [0, the show's end]\n"
     "  --at MS,MS,...            single frames instead of a range\n"
+    "  --share K/N               only the K-th of N equal, contiguous parts of the range;\n"
+    "                            the parts' files join into the file of the whole range\n"
     "  --music on|off            the settings dialog's music choice                   [on]\n"
     "  --debug-text              show the time/fps line\n"
     "  --bench                   time every section as fast as possible, write nothing\n";
@@ -49,6 +51,17 @@ std::optional<std::vector<std::uint32_t>> ParseTimes(std::string_view text) {
   return times;
 }
 
+// "K/N" with 1 <= K <= N <= 1000.
+bool ParseShare(std::string_view text, Options& o) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return false;
+  const auto k = ParseMs(text.substr(0, slash)), n = ParseMs(text.substr(slash + 1));
+  if (!k || !n || *k < 1 || *k > *n || *n > 1000) return false;
+  o.share = *k;
+  o.shares = *n;
+  return true;
+}
+
 std::optional<OutputFormat> ParseFormat(std::string_view text) {
   if (text == "png") return OutputFormat::Png;
   if (text == "wav") return OutputFormat::Wav;
@@ -75,6 +88,8 @@ bool ApplyValue(Options& o, std::string_view name, std::string_view value, std::
   } else if (name == "--at") {
     const auto times = ParseTimes(value);
     if ((ok = times.has_value())) o.atMs = *times;
+  } else if (name == "--share") {
+    ok = ParseShare(value, o);
   } else if (name == "--music") {
     ok = value == "on" || value == "off";
     o.music = value == "on";
@@ -111,6 +126,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   }
   if (o.toMs && *o.toMs < o.fromMs) return {std::nullopt, "--to is before --from"};
   if (!o.atMs.empty() && (o.fromMs != 0 || o.toMs)) return {std::nullopt, "--at does not go with --from or --to"};
+  if (o.shares > 1 && (!o.atMs.empty() || o.bench)) return {std::nullopt, "--share goes with a range, not --at or --bench"};
   if (o.out.empty()) o.out = o.format == OutputFormat::Png ? "capture" : o.format == OutputFormat::Wav ? "capture.wav"
                                                           : o.format == OutputFormat::Mkv ? "capture.mkv"
                                                                                           : "capture.mp4";

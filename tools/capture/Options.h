@@ -29,6 +29,8 @@ struct Options {
   std::string out;  // folder for png, file otherwise
   OutputFormat format = OutputFormat::Png;
   bool bench = false;
+  // The share'th of `shares` contiguous parts of the range (1 of 1: all of it).
+  std::uint32_t share = 1, shares = 1;
 };
 
 // The options, or a message saying what is wrong with them.

@@ -24,6 +24,14 @@ Schedule Schedule::Moments(const FrameRate& rate, const std::vector<std::uint32_
   return s;
 }
 
+Schedule Schedule::Share(std::uint32_t share, std::uint32_t shares, std::uint64_t lastFrame) const {
+  const std::uint64_t total = count_ ? *count_ : lastFrame >= first_ ? lastFrame - first_ + 1 : 0;
+  Schedule s;
+  s.first_ = first_ + total * (share - 1) / shares;
+  s.count_ = first_ + total * share / shares - s.first_;
+  return s;
+}
+
 std::uint64_t Schedule::Frame(std::uint64_t i) const {
   if (!moments_.empty()) return moments_[std::min<std::uint64_t>(i, moments_.size() - 1)];
   if (count_ && *count_ > 0) i = std::min(i, *count_ - 1);

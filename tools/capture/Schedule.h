@@ -17,6 +17,10 @@ class Schedule {
   // The frame on screen at each of `timesMs` (ascending).
   static Schedule Moments(const FrameRate& rate, const std::vector<std::uint32_t>& timesMs);
 
+  // The share'th of `shares` contiguous parts of a range, split by frame
+  // count; `lastFrame` ends a range without end.
+  Schedule Share(std::uint32_t share, std::uint32_t shares, std::uint64_t lastFrame) const;
+
   // The i-th frame shown, counting from 0; past the end, the last one.
   std::uint64_t Frame(std::uint64_t i) const;
   // Frames in all; none when the range has no end.

@@ -5,12 +5,12 @@
 namespace zek::d3d8 {
 
 template <class Interface, class Desc, D3DRESOURCETYPE kType>
-BufferObject<Interface, Desc, kType>::BufferObject(DeviceImpl& device, const Desc& desc, GLuint glBuffer)
-    : Resource8Object<Interface, kType>(device, 1), desc_(desc), glBuffer_(glBuffer), bytes_(desc.Size, 0) {}
+BufferObject<Interface, Desc, kType>::BufferObject(DeviceImpl& device, const Desc& desc, BackendHandle storage)
+    : Resource8Object<Interface, kType>(device, 1), desc_(desc), handle_(storage), bytes_(desc.Size, 0) {}
 
 template <class Interface, class Desc, D3DRESOURCETYPE kType>
 BufferObject<Interface, Desc, kType>::~BufferObject() {
-  this->device().backend().DeleteBuffer(glBuffer_);
+  this->device().backend().DeleteBuffer(handle_);
 }
 
 template <class Interface, class Desc, D3DRESOURCETYPE kType>
@@ -34,9 +34,9 @@ HRESULT BufferObject<Interface, Desc, kType>::Unlock() {
     // A discard gets new storage: send all of the copy, so that bytes
     // outside the locked range keep what the copy holds.
     if (lockFlags_ & D3DLOCK_DISCARD) {
-      this->device().backend().ReplaceBuffer(glBuffer_, desc_.Size, bytes_.data());
+      this->device().backend().ReplaceBuffer(handle_, desc_.Size, bytes_.data());
     } else {
-      this->device().backend().UpdateBuffer(glBuffer_, lockOffset_, lockSize_, bytes_.data() + lockOffset_);
+      this->device().backend().UpdateBuffer(handle_, lockOffset_, lockSize_, bytes_.data() + lockOffset_);
     }
   }
   return D3D_OK;

@@ -1,11 +1,11 @@
 // Vertex and index buffers: the bytes live in a system-memory copy that Lock
-// hands out and an OpenGL buffer that Unlock updates (orphaning it first for
+// hands out and a backend buffer that Unlock updates (new storage for
 // D3DLOCK_DISCARD, so that the driver need not wait for earlier draws).
 #pragma once
 
 #include <vector>
 
-#include "gl.h"
+#include "backend.h"
 #include "resource_object.h"
 
 namespace zek::d3d8 {
@@ -13,21 +13,21 @@ namespace zek::d3d8 {
 template <class Interface, class Desc, D3DRESOURCETYPE kType>
 class BufferObject : public Resource8Object<Interface, kType> {
  public:
-  BufferObject(DeviceImpl& device, const Desc& desc, GLuint glBuffer);
+  BufferObject(DeviceImpl& device, const Desc& desc, BackendHandle storage);
   ~BufferObject() override;
 
   HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD flags) override;
   HRESULT Unlock() override;
   HRESULT GetDesc(Desc* desc) override;
 
-  GLuint glBuffer() const { return glBuffer_; }
+  BackendHandle handle() const { return handle_; }
   const BYTE* bytes() const { return bytes_.data(); }
   UINT size() const { return desc_.Size; }
   const Desc& desc() const { return desc_; }
 
  private:
   Desc desc_;
-  GLuint glBuffer_;
+  BackendHandle handle_;
   std::vector<BYTE> bytes_;
   bool locked_ = false;
   UINT lockOffset_ = 0, lockSize_ = 0;

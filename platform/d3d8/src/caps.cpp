@@ -7,7 +7,7 @@
 
 namespace zek::d3d8 {
 
-D3DCAPS8 MakeCaps(UINT adapter, const GlLimits& limits) {
+D3DCAPS8 MakeCaps(UINT adapter, const BackendLimits& limits) {
   D3DCAPS8 c{};
   c.DeviceType = D3DDEVTYPE_HAL;
   c.AdapterOrdinal = adapter;

@@ -23,13 +23,12 @@ HRESULT GetDeviceOf(const Lifetime& object, IDirect3DDevice8** out) {
 
 namespace {
 
-// Fills what the program may leave to the device and checks the rest.
-bool CompleteParameters(SDL_Window* window, D3DPRESENT_PARAMETERS& p) {
-  if (p.Windowed && (p.BackBufferWidth == 0 || p.BackBufferHeight == 0)) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    if (p.BackBufferWidth == 0) p.BackBufferWidth = static_cast<UINT>(w);
-    if (p.BackBufferHeight == 0) p.BackBufferHeight = static_cast<UINT>(h);
+// Fills what the program may leave to the device (a windowed back buffer
+// takes the window's size) and checks the rest.
+bool CompleteParameters(UINT windowWidth, UINT windowHeight, D3DPRESENT_PARAMETERS& p) {
+  if (p.Windowed) {
+    if (p.BackBufferWidth == 0) p.BackBufferWidth = windowWidth;
+    if (p.BackBufferHeight == 0) p.BackBufferHeight = windowHeight;
   }
   if (p.BackBufferFormat == D3DFMT_UNKNOWN && p.Windowed) p.BackBufferFormat = D3DFMT_X8R8G8B8;
   if (p.BackBufferCount == 0) p.BackBufferCount = 1;
@@ -39,20 +38,13 @@ bool CompleteParameters(SDL_Window* window, D3DPRESENT_PARAMETERS& p) {
   return p.MultiSampleType == D3DMULTISAMPLE_NONE;
 }
 
-GlSurface ColourStorage(GlBackend& backend, D3DFORMAT format, UINT width, UINT height) {
-  GlSurface gl;
-  gl.texture = backend.CreateTexture(*FindFormat(format), width, height, 1);
-  gl.width = width;
-  gl.height = height;
-  return gl;
-}
-
-GlSurface DepthStorage(GlBackend& backend, UINT width, UINT height) {
-  GlSurface gl;
-  gl.renderbuffer = backend.CreateDepthStencil(width, height);
-  gl.width = width;
-  gl.height = height;
-  return gl;
+std::unique_ptr<Backend> MakeBackend(const Direct3D8Impl& d3d, SDL_Window* window, std::string& error) {
+  if (d3d.WithoutDisplay()) return CreateNullBackend();
+  if (!window) {
+    error = "CreateDevice: the window has no SDL window";
+    return nullptr;
+  }
+  return CreateGlBackend(window, error);
 }
 
 }  // namespace
@@ -61,19 +53,22 @@ HRESULT DeviceImpl::Create(Direct3D8Impl& d3d, SDL_Window* window, HWND focus, D
                            D3DPRESENT_PARAMETERS* params, IDirect3DDevice8** out) {
   if (!params || !out) return D3DERR_INVALIDCALL;
   *out = nullptr;
-  if (!window) {
+  if (!window && !d3d.WithoutDisplay()) {
     std::fprintf(stderr, "d3d8: CreateDevice: the window has no SDL window\n");
     return D3DERR_INVALIDCALL;
   }
+  int windowWidth = 0, windowHeight = 0;
+  if (window) SDL_GetWindowSize(window, &windowWidth, &windowHeight);
   D3DPRESENT_PARAMETERS p = *params;
-  if (!CompleteParameters(window, p)) return D3DERR_INVALIDCALL;
-  GlContext context;
+  if (!CompleteParameters(static_cast<UINT>(windowWidth), static_cast<UINT>(windowHeight), p)) {
+    return D3DERR_INVALIDCALL;
+  }
   std::string error;
-  if (!GlContext::Create(window, context, error)) {
+  std::unique_ptr<Backend> backend = MakeBackend(d3d, window, error);
+  if (!backend) {
     std::fprintf(stderr, "d3d8: %s\n", error.c_str());
     return D3DERR_NOTAVAILABLE;
   }
-  auto backend = std::make_unique<GlBackend>(std::move(context));
   const D3DDEVICE_CREATION_PARAMETERS creation{D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, focus, flags};
   DeviceImpl* device = new DeviceImpl(d3d, std::move(backend), p, creation);
   if (!device->CreateImplicitSurfaces()) {
@@ -86,7 +81,7 @@ HRESULT DeviceImpl::Create(Direct3D8Impl& d3d, SDL_Window* window, HWND focus, D
   return D3D_OK;
 }
 
-DeviceImpl::DeviceImpl(Direct3D8Impl& d3d, std::unique_ptr<GlBackend> backend, const D3DPRESENT_PARAMETERS& params,
+DeviceImpl::DeviceImpl(Direct3D8Impl& d3d, std::unique_ptr<Backend> backend, const D3DPRESENT_PARAMETERS& params,
                        const D3DDEVICE_CREATION_PARAMETERS& creation)
     : d3d_(d3d), backend_(std::move(backend)), params_(params), creation_(creation) {
   d3d_.AddRef();
@@ -102,11 +97,11 @@ DeviceImpl::~DeviceImpl() {
 }
 
 void DeviceImpl::ReleaseBindings() {
-  for (TextureImpl*& texture : state_.textures) Rebind<TextureImpl>(texture, nullptr);
-  for (StreamSlot& slot : state_.streams) Rebind<VertexBufferImpl>(slot.buffer, nullptr);
-  Rebind<IndexBufferImpl>(state_.indices, nullptr);
-  Rebind<SurfaceImpl>(state_.renderTarget, nullptr);
-  Rebind<SurfaceImpl>(state_.depthStencil, nullptr);
+  for (TextureImpl*& texture : bound_.textures) Rebind<TextureImpl>(texture, nullptr);
+  for (VertexBufferImpl*& buffer : bound_.streams) Rebind<VertexBufferImpl>(buffer, nullptr);
+  Rebind<IndexBufferImpl>(bound_.indices, nullptr);
+  Rebind<SurfaceImpl>(bound_.renderTarget, nullptr);
+  Rebind<SurfaceImpl>(bound_.depthStencil, nullptr);
 }
 
 bool DeviceImpl::CreateImplicitSurfaces() {
@@ -115,15 +110,15 @@ bool DeviceImpl::CreateImplicitSurfaces() {
                                SurfaceBytes(params_.BackBufferFormat, w, h), D3DMULTISAMPLE_NONE, w, h};
   backBuffer_ = new SurfaceImpl(*this, 0, colour, ColourStorage(*backend_, params_.BackBufferFormat, w, h));
   backBuffer_->Bind();
-  if (!backBuffer_->gl().texture) return false;
-  Rebind(state_.renderTarget, backBuffer_);
+  if (!backBuffer_->storage().texture) return false;
+  Rebind(bound_.renderTarget, backBuffer_);
   if (params_.EnableAutoDepthStencil) {
     const D3DSURFACE_DESC depth{params_.AutoDepthStencilFormat, D3DRTYPE_SURFACE, D3DUSAGE_DEPTHSTENCIL,
                                 D3DPOOL_DEFAULT, 4 * w * h, D3DMULTISAMPLE_NONE, w, h};
     autoDepth_ = new SurfaceImpl(*this, 0, depth, DepthStorage(*backend_, w, h));
     autoDepth_->Bind();
-    if (!autoDepth_->gl().renderbuffer) return false;
-    Rebind(state_.depthStencil, autoDepth_);
+    if (!autoDepth_->storage().depthStencil) return false;
+    Rebind(bound_.depthStencil, autoDepth_);
   } else {
     state_.renderStates[D3DRS_ZENABLE] = D3DZB_FALSE;  // the default without an automatic depth buffer
   }
@@ -132,28 +127,14 @@ bool DeviceImpl::CreateImplicitSurfaces() {
 }
 
 void DeviceImpl::ApplyPresentation() {
-  SDL_Window* window = backend_->context().window();
-  if (params_.Windowed) {
-    SDL_SetWindowFullscreen(window, 0);
-  } else {
-    // Cover the display in any case: a window manager makes the window full
-    // screen on request; without one (a bare X server) only the bounds do.
-    const int display = SDL_GetWindowDisplayIndex(window);
-    SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
-      SDL_SetWindowBordered(window, SDL_FALSE);
-      SDL_SetWindowPosition(window, bounds.x, bounds.y);
-      SDL_SetWindowSize(window, bounds.w, bounds.h);
-    }
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  }
   // Presentation waits for vertical sync unless asked not to; IMMEDIATE is
   // honoured in a window too, so that timing runs need no full screen.
-  backend_->context().SetSwapInterval(params_.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE);
+  backend_->ApplyPresentation(params_.Windowed != FALSE,
+                              params_.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE);
 }
 
 void DeviceImpl::ResetViewportToTarget() {
-  const D3DSURFACE_DESC& d = state_.renderTarget->desc();
+  const D3DSURFACE_DESC& d = bound_.renderTarget->desc();
   state_.viewport = {0, 0, d.Width, d.Height, 0.0f, 1.0f};
 }
 
@@ -214,7 +195,9 @@ HRESULT DeviceImpl::CreateAdditionalSwapChain(D3DPRESENT_PARAMETERS*, IDirect3DS
 HRESULT DeviceImpl::Reset(D3DPRESENT_PARAMETERS* params) {
   if (!params) return D3DERR_INVALIDCALL;
   D3DPRESENT_PARAMETERS p = *params;
-  if (!CompleteParameters(backend_->context().window(), p)) return D3DERR_INVALIDCALL;
+  UINT windowWidth = 0, windowHeight = 0;
+  backend_->WindowSize(windowWidth, windowHeight);
+  if (!CompleteParameters(windowWidth, windowHeight, p)) return D3DERR_INVALIDCALL;
   if (p.EnableAutoDepthStencil != params_.EnableAutoDepthStencil) return D3DERR_INVALIDCALL;
   ReleaseBindings();
   params_ = p;
@@ -228,22 +211,22 @@ HRESULT DeviceImpl::Reset(D3DPRESENT_PARAMETERS* params) {
   state_ = DeviceState{};
   state_.vertexShader = IsShaderHandle(shaders) ? 0 : shaders;
   state_.versions = {versions.transforms + 1, versions.lighting + 1, versions.pixel + 1, versions.constants + 1};
-  Rebind(state_.renderTarget, backBuffer_);
+  Rebind(bound_.renderTarget, backBuffer_);
   if (autoDepth_) {
-    Rebind(state_.depthStencil, autoDepth_);
+    Rebind(bound_.depthStencil, autoDepth_);
   } else {
     state_.renderStates[D3DRS_ZENABLE] = D3DZB_FALSE;
   }
   ResetViewportToTarget();
   ApplyPresentation();
   *params = p;
-  return backBuffer_->gl().texture ? D3D_OK : D3DERR_OUTOFVIDEOMEMORY;
+  return backBuffer_->storage().texture ? D3D_OK : D3DERR_OUTOFVIDEOMEMORY;
 }
 
 HRESULT DeviceImpl::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   if (!backend_->Usable()) return D3DERR_DEVICELOST;
-  CallPresentHook(*backend_, backBuffer_->gl());
-  backend_->Present(backBuffer_->gl());
+  CallPresentHook(*backend_, backBuffer_->storage());
+  backend_->Present(backBuffer_->storage());
   return D3D_OK;
 }
 
@@ -266,28 +249,28 @@ HRESULT DeviceImpl::SetRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8
   auto* zs = static_cast<SurfaceImpl*>(depth);
   if (colour && (colour->IsDepth() || !(colour->desc().Usage & D3DUSAGE_RENDERTARGET))) return D3DERR_INVALIDCALL;
   if (zs && !zs->IsDepth()) return D3DERR_INVALIDCALL;
-  SurfaceImpl* next = colour ? colour : state_.renderTarget;  // null keeps the current target
+  SurfaceImpl* next = colour ? colour : bound_.renderTarget;  // null keeps the current target
   if (zs && (zs->desc().Width < next->desc().Width || zs->desc().Height < next->desc().Height)) {
     return D3DERR_INVALIDCALL;  // the depth buffer must cover the target
   }
-  Rebind(state_.renderTarget, next);
-  Rebind(state_.depthStencil, zs);
+  Rebind(bound_.renderTarget, next);
+  Rebind(bound_.depthStencil, zs);
   ResetViewportToTarget();
   return D3D_OK;
 }
 
 HRESULT DeviceImpl::GetRenderTarget(IDirect3DSurface8** target) {
   if (!target) return D3DERR_INVALIDCALL;
-  state_.renderTarget->AddRef();
-  *target = state_.renderTarget;
+  bound_.renderTarget->AddRef();
+  *target = bound_.renderTarget;
   return D3D_OK;
 }
 
 HRESULT DeviceImpl::GetDepthStencilSurface(IDirect3DSurface8** depth) {
   if (!depth) return D3DERR_INVALIDCALL;
-  *depth = state_.depthStencil;
-  if (!state_.depthStencil) return D3DERR_NOTFOUND;
-  state_.depthStencil->AddRef();
+  *depth = bound_.depthStencil;
+  if (!bound_.depthStencil) return D3DERR_NOTFOUND;
+  bound_.depthStencil->AddRef();
   return D3D_OK;
 }
 
@@ -306,10 +289,9 @@ HRESULT DeviceImpl::EndScene() {
 HRESULT DeviceImpl::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
   if (count > 0 && !rects) return D3DERR_INVALIDCALL;
   if (!(flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL))) return D3DERR_INVALIDCALL;
-  if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !state_.depthStencil) return D3DERR_INVALIDCALL;
-  const GlSurface* depth = state_.depthStencil ? &state_.depthStencil->gl() : nullptr;
-  backend_->Clear(state_, state_.renderTarget->gl(), depth, flags, color, z, stencil, rects, count);
-  state_.renderTarget->MarkHasContent();
+  if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !bound_.depthStencil) return D3DERR_INVALIDCALL;
+  backend_->Clear(state_, Targets(), ClearCall{flags, color, z, stencil, rects, count});
+  bound_.renderTarget->MarkHasContent();
   return D3D_OK;
 }
 

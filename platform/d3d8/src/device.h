@@ -1,6 +1,6 @@
 // The Direct3D 8 device: the facade that checks arguments, counts
-// references and records the Direct3D state; every OpenGL call goes through
-// its GlBackend.
+// references and records the Direct3D state; storage, drawing and
+// presentation go through its Backend (OpenGL, or null for tests).
 #pragma once
 
 #include <d3d8.h>
@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
+#include "backend.h"
 #include "device_state.h"
-#include "gl_backend.h"
 #include "vertex_layout.h"
 #include "vertex_shader_object.h"
 
@@ -19,13 +19,27 @@ namespace zek::d3d8 {
 
 class Direct3D8Impl;
 class SurfaceImpl;
+class TextureImpl;
+class VertexBufferImpl;
+class IndexBufferImpl;
+
+// The objects the program has set: the device holds a binding on each.
+struct BoundObjects {
+  std::array<TextureImpl*, kMaxTextureStages> textures{};
+  std::array<VertexBufferImpl*, kMaxStreams> streams{};
+  IndexBufferImpl* indices = nullptr;
+  SurfaceImpl* renderTarget = nullptr;
+  SurfaceImpl* depthStencil = nullptr;
+};
 
 class DeviceImpl final : public IDirect3DDevice8 {
  public:
+  // On `window` with the OpenGL backend; a Direct3D object for tests without
+  // a display gives the null backend and needs no window.
   static HRESULT Create(Direct3D8Impl& d3d, SDL_Window* window, HWND focus, DWORD flags,
                         D3DPRESENT_PARAMETERS* params, IDirect3DDevice8** out);
 
-  GlBackend& backend() { return *backend_; }
+  Backend& backend() { return *backend_; }
 
   // IUnknown
   HRESULT QueryInterface(REFIID riid, void** object) override;
@@ -136,7 +150,7 @@ class DeviceImpl final : public IDirect3DDevice8 {
   HRESULT DeletePatch(UINT) override;
 
  private:
-  DeviceImpl(Direct3D8Impl& d3d, std::unique_ptr<GlBackend> backend, const D3DPRESENT_PARAMETERS& params,
+  DeviceImpl(Direct3D8Impl& d3d, std::unique_ptr<Backend> backend, const D3DPRESENT_PARAMETERS& params,
              const D3DDEVICE_CREATION_PARAMETERS& creation);
   ~DeviceImpl();
 
@@ -144,13 +158,16 @@ class DeviceImpl final : public IDirect3DDevice8 {
   void ApplyPresentation();
   void ResetViewportToTarget();
   HRESULT Draw(DrawCall& call, UINT primitives);
+  RenderTargets Targets() const;
+  DrawInputs Inputs() const;
   const VertexLayout* CurrentLayout(const VertexShaderObject** shader) const;
   void ReleaseBindings();
 
   ULONG refs_ = 1;
   Direct3D8Impl& d3d_;
-  std::unique_ptr<GlBackend> backend_;
+  std::unique_ptr<Backend> backend_;
   DeviceState state_;
+  BoundObjects bound_;
   D3DPRESENT_PARAMETERS params_;
   D3DDEVICE_CREATION_PARAMETERS creation_;
   SurfaceImpl* backBuffer_ = nullptr;  // bound by the device, like the automatic depth

@@ -1,7 +1,9 @@
-// Draw calls: the checks Direct3D makes, then one DrawCall for the backend.
+// Draw calls: the checks Direct3D makes, then one DrawCall for the backend
+// with what is bound as handles.
 #include "buffers.h"
 #include "device.h"
 #include "surface.h"
+#include "texture.h"
 
 namespace zek::d3d8 {
 namespace {
@@ -21,6 +23,28 @@ constexpr UINT kMaxPrimitives = 0xFFFFF;  // as the caps report
 
 }  // namespace
 
+RenderTargets DeviceImpl::Targets() const {
+  RenderTargets targets;
+  targets.colour = bound_.renderTarget->storage();
+  if (bound_.depthStencil) targets.depth = bound_.depthStencil->storage();
+  return targets;
+}
+
+DrawInputs DeviceImpl::Inputs() const {
+  DrawInputs inputs;
+  for (DWORD i = 0; i < kMaxTextureStages; ++i) {
+    if (TextureImpl* texture = bound_.textures[i]) inputs.textures[i] = {texture->handle(), texture->GetLOD()};
+  }
+  for (DWORD i = 0; i < kMaxStreams; ++i) {
+    if (bound_.streams[i]) inputs.streams[i] = bound_.streams[i]->handle();
+  }
+  if (bound_.indices) {
+    inputs.indices = bound_.indices->handle();
+    inputs.indexSize = bound_.indices->indexSize();
+  }
+  return inputs;
+}
+
 const VertexLayout* DeviceImpl::CurrentLayout(const VertexShaderObject** shader) const {
   *shader = nullptr;
   if (!IsShaderHandle(state_.vertexShader)) return state_.vertexShader ? &fvfLayout_ : nullptr;
@@ -38,18 +62,17 @@ HRESULT DeviceImpl::Draw(DrawCall& call, UINT primitives) {
   if (!call.layout || call.layout->elements.empty()) return D3DERR_INVALIDCALL;
   if (!call.userVertices) {
     for (const VertexElement& e : call.layout->elements) {
-      const StreamSlot& slot = state_.streams[e.stream];
-      if (!slot.buffer) return D3DERR_INVALIDCALL;
-      const ULONGLONG lastByte = (static_cast<ULONGLONG>(call.first) + call.vertexCount - 1) * slot.stride + e.offset +
-                              VertexTypeSize(e.type);
-      if (!call.indexed && lastByte > slot.buffer->size()) {
+      const VertexBufferImpl* buffer = bound_.streams[e.stream];
+      if (!buffer) return D3DERR_INVALIDCALL;
+      const ULONGLONG lastByte = (static_cast<ULONGLONG>(call.first) + call.vertexCount - 1) *
+                                     state_.streamStrides[e.stream] + e.offset + VertexTypeSize(e.type);
+      if (!call.indexed && lastByte > buffer->size()) {
         return D3DERR_INVALIDCALL;  // would read past the end of the buffer
       }
     }
   }
-  const GlSurface* depth = state_.depthStencil ? &state_.depthStencil->gl() : nullptr;
-  backend_->Draw(state_, state_.renderTarget->gl(), depth, call);
-  state_.renderTarget->MarkHasContent();
+  backend_->Draw(state_, Targets(), Inputs(), call);
+  bound_.renderTarget->MarkHasContent();
   return D3D_OK;
 }
 
@@ -61,14 +84,14 @@ HRESULT DeviceImpl::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count)
 }
 
 HRESULT DeviceImpl::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT, UINT, UINT startIndex, UINT count) {
-  if (!state_.indices) return D3DERR_INVALIDCALL;
+  if (!bound_.indices) return D3DERR_INVALIDCALL;
   DrawCall call{};
   call.type = type;
   call.first = startIndex;
   call.baseVertex = static_cast<INT>(state_.baseVertexIndex);
   call.indexed = true;
-  const ULONGLONG end = (static_cast<ULONGLONG>(startIndex) + VerticesFor(type, count)) * state_.indices->indexSize();
-  if (end > state_.indices->size()) return D3DERR_INVALIDCALL;
+  const ULONGLONG end = (static_cast<ULONGLONG>(startIndex) + VerticesFor(type, count)) * bound_.indices->indexSize();
+  if (end > bound_.indices->size()) return D3DERR_INVALIDCALL;
   return Draw(call, count);
 }
 
@@ -80,8 +103,8 @@ HRESULT DeviceImpl::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const voi
   call.userStride = stride;
   call.userVertexBytes = VerticesFor(type, count) * stride;
   const HRESULT hr = Draw(call, count);
-  Rebind<VertexBufferImpl>(state_.streams[0].buffer, nullptr);  // Direct3D leaves stream 0 unset afterwards
-  state_.streams[0].stride = 0;
+  Rebind<VertexBufferImpl>(bound_.streams[0], nullptr);  // Direct3D leaves stream 0 unset afterwards
+  state_.streamStrides[0] = 0;
   return hr;
 }
 
@@ -99,9 +122,9 @@ HRESULT DeviceImpl::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex,
   call.userIndices = indices;
   call.userIndexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
   const HRESULT hr = Draw(call, count);
-  Rebind<VertexBufferImpl>(state_.streams[0].buffer, nullptr);
-  state_.streams[0].stride = 0;
-  Rebind<IndexBufferImpl>(state_.indices, nullptr);
+  Rebind<VertexBufferImpl>(bound_.streams[0], nullptr);
+  state_.streamStrides[0] = 0;
+  Rebind<IndexBufferImpl>(bound_.indices, nullptr);
   return hr;
 }
 

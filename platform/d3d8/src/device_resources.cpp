@@ -1,5 +1,5 @@
-// Resource creation: argument checks, then the OpenGL object, then the facade
-// object that owns it.
+// Resource creation: argument checks, then the backend's storage, then the
+// facade object that owns it.
 #include <algorithm>
 
 #include "buffers.h"
@@ -15,9 +15,8 @@ HRESULT DeviceImpl::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
                                   IDirect3DTexture8** texture) {
   if (!texture) return D3DERR_INVALIDCALL;
   *texture = nullptr;
-  const FormatInfo* info = FindFormat(format);
   const DWORD maxSize = d3d_.Limits().maxTextureSize;
-  if (!info || info->depth || width == 0 || height == 0 || width > maxSize || height > maxSize) {
+  if (!IsTextureFormat(format) || width == 0 || height == 0 || width > maxSize || height > maxSize) {
     return D3DERR_INVALIDCALL;
   }
   if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED) return D3DERR_INVALIDCALL;
@@ -27,9 +26,9 @@ HRESULT DeviceImpl::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
   }
   const UINT full = FullMipCount(width, height);
   levels = levels == 0 ? full : std::min(levels, full);
-  const GLuint gl = backend_->CreateTexture(*info, width, height, levels);
-  if (!gl) return D3DERR_OUTOFVIDEOMEMORY;
-  *texture = new TextureImpl(*this, width, height, levels, usage, *info, pool, gl);
+  const BackendHandle texels = backend_->CreateTexture(format, width, height, levels);
+  if (!texels) return D3DERR_OUTOFVIDEOMEMORY;
+  *texture = new TextureImpl(*this, width, height, levels, usage, format, pool, texels);
   return D3D_OK;
 }
 
@@ -47,10 +46,10 @@ HRESULT DeviceImpl::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DP
   if (!buffer) return D3DERR_INVALIDCALL;
   *buffer = nullptr;
   if (length == 0 || pool > D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
-  const GLuint gl = backend_->CreateBuffer(length);
-  if (!gl) return D3DERR_OUTOFVIDEOMEMORY;
+  const BackendHandle storage = backend_->CreateBuffer(length);
+  if (!storage) return D3DERR_OUTOFVIDEOMEMORY;
   const D3DVERTEXBUFFER_DESC desc{D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf};
-  *buffer = new VertexBufferImpl(*this, desc, gl);
+  *buffer = new VertexBufferImpl(*this, desc, storage);
   return D3D_OK;
 }
 
@@ -61,10 +60,10 @@ HRESULT DeviceImpl::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format
   if (length == 0 || pool > D3DPOOL_SYSTEMMEM || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) {
     return D3DERR_INVALIDCALL;
   }
-  const GLuint gl = backend_->CreateBuffer(length);
-  if (!gl) return D3DERR_OUTOFVIDEOMEMORY;
+  const BackendHandle storage = backend_->CreateBuffer(length);
+  if (!storage) return D3DERR_OUTOFVIDEOMEMORY;
   const D3DINDEXBUFFER_DESC desc{format, D3DRTYPE_INDEXBUFFER, usage, pool, length};
-  *buffer = new IndexBufferImpl(*this, desc, gl);
+  *buffer = new IndexBufferImpl(*this, desc, storage);
   return D3D_OK;
 }
 
@@ -77,14 +76,11 @@ HRESULT DeviceImpl::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format
   if (samples != D3DMULTISAMPLE_NONE || width == 0 || height == 0 || width > maxSize || height > maxSize) {
     return D3DERR_INVALIDCALL;
   }
-  GlSurface gl;
-  gl.texture = backend_->CreateTexture(*FindFormat(format), width, height, 1);
-  gl.width = width;
-  gl.height = height;
-  if (!gl.texture) return D3DERR_OUTOFVIDEOMEMORY;
+  const SurfaceStorage storage = ColourStorage(*backend_, format, width, height);
+  if (!storage.texture) return D3DERR_OUTOFVIDEOMEMORY;
   const D3DSURFACE_DESC desc{format, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
                              SurfaceBytes(format, width, height), samples, width, height};
-  *surface = new SurfaceImpl(*this, 1, desc, gl);
+  *surface = new SurfaceImpl(*this, 1, desc, storage);
   return D3D_OK;
 }
 
@@ -97,14 +93,11 @@ HRESULT DeviceImpl::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT
       height > maxSize) {
     return D3DERR_INVALIDCALL;
   }
-  GlSurface gl;
-  gl.renderbuffer = backend_->CreateDepthStencil(width, height);
-  gl.width = width;
-  gl.height = height;
-  if (!gl.renderbuffer) return D3DERR_OUTOFVIDEOMEMORY;
+  const SurfaceStorage storage = DepthStorage(*backend_, width, height);
+  if (!storage.depthStencil) return D3DERR_OUTOFVIDEOMEMORY;
   const D3DSURFACE_DESC desc{format, D3DRTYPE_SURFACE, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, 4 * width * height,
                              samples, width, height};
-  *surface = new SurfaceImpl(*this, 1, desc, gl);
+  *surface = new SurfaceImpl(*this, 1, desc, storage);
   return D3D_OK;
 }
 

@@ -104,7 +104,7 @@ HRESULT DeviceImpl::GetVertexShader(DWORD* handle) {
 HRESULT DeviceImpl::DeleteVertexShader(DWORD handle) {
   auto found = shaders_.find(handle);
   if (!IsShaderHandle(handle) || found == shaders_.end()) return D3DERR_INVALIDCALL;
-  backend_->ForgetProgramsOf(*found->second);
+  backend_->ForgetShader(found->second->id);
   shaders_.erase(found);
   if (state_.vertexShader == handle) state_.vertexShader = 0;
   return D3D_OK;

@@ -1,5 +1,7 @@
-// The Direct3D state as the program set it: what the facade records and the
-// OpenGL backend reads at draw time. Defaults are Direct3D 8's.
+// The Direct3D state as the program set it, in plain values: what the facade
+// records and the backends read at draw time. Defaults are Direct3D 8's. The
+// objects bound (textures, streams, targets) are the facade's; backends see
+// them only as handles (backend.h).
 #pragma once
 
 #include <d3d8.h>
@@ -9,11 +11,6 @@
 
 namespace zek::d3d8 {
 
-class TextureImpl;
-class SurfaceImpl;
-class VertexBufferImpl;
-class IndexBufferImpl;
-
 constexpr DWORD kMaxLights = 8;
 constexpr DWORD kMaxStreams = 4;
 constexpr DWORD kMaxTextureStages = ZEK_D3D_MAX_STAGES;
@@ -22,11 +19,6 @@ constexpr DWORD kWorldTransform = 256;
 struct LightSlot {
   D3DLIGHT8 light{};
   bool enabled = false;
-};
-
-struct StreamSlot {
-  VertexBufferImpl* buffer = nullptr;
-  UINT stride = 0;
 };
 
 // Version counters let the backend upload a group of uniforms only when
@@ -43,7 +35,6 @@ struct DeviceState {
 
   std::array<DWORD, ZEK_D3DRS_COUNT> renderStates{};
   std::array<std::array<DWORD, ZEK_D3DTSS_COUNT>, kMaxTextureStages> stageStates{};
-  std::array<TextureImpl*, kMaxTextureStages> textures{};
 
   D3DMATRIX world{}, view{}, projection{};
   std::array<D3DMATRIX, kMaxTextureStages> textureTransforms{};
@@ -52,11 +43,7 @@ struct DeviceState {
   std::array<LightSlot, kMaxLights> lights{};
 
   D3DVIEWPORT8 viewport{};
-  SurfaceImpl* renderTarget = nullptr;
-  SurfaceImpl* depthStencil = nullptr;
-
-  std::array<StreamSlot, kMaxStreams> streams{};
-  IndexBufferImpl* indices = nullptr;
+  std::array<UINT, kMaxStreams> streamStrides{};
   UINT baseVertexIndex = 0;
 
   DWORD vertexShader = 0;  // an FVF code, or a shader handle (odd)

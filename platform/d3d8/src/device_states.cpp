@@ -69,7 +69,7 @@ HRESULT DeviceImpl::MultiplyTransform(D3DTRANSFORMSTATETYPE which, const D3DMATR
 
 HRESULT DeviceImpl::SetViewport(const D3DVIEWPORT8* v) {
   if (!v) return D3DERR_INVALIDCALL;
-  const D3DSURFACE_DESC& target = state_.renderTarget->desc();
+  const D3DSURFACE_DESC& target = bound_.renderTarget->desc();
   if (v->Width == 0 || v->Height == 0 || v->X + v->Width > target.Width || v->Y + v->Height > target.Height ||
       v->MinZ < 0.0f || v->MaxZ > 1.0f || v->MinZ > v->MaxZ) {
     return D3DERR_INVALIDCALL;
@@ -144,7 +144,7 @@ HRESULT DeviceImpl::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
 
 HRESULT DeviceImpl::GetTexture(DWORD stage, IDirect3DBaseTexture8** texture) {
   if (!texture || stage >= kMaxTextureStages) return D3DERR_INVALIDCALL;
-  *texture = state_.textures[stage];
+  *texture = bound_.textures[stage];
   if (*texture) (*texture)->AddRef();
   return D3D_OK;
 }
@@ -152,7 +152,7 @@ HRESULT DeviceImpl::GetTexture(DWORD stage, IDirect3DBaseTexture8** texture) {
 HRESULT DeviceImpl::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
   if (stage >= kMaxTextureStages) return D3DERR_INVALIDCALL;
   if (texture && texture->GetType() != D3DRTYPE_TEXTURE) return D3DERR_INVALIDCALL;
-  Rebind(state_.textures[stage], static_cast<TextureImpl*>(static_cast<IDirect3DTexture8*>(texture)));
+  Rebind(bound_.textures[stage], static_cast<TextureImpl*>(static_cast<IDirect3DTexture8*>(texture)));
   return D3D_OK;
 }
 
@@ -172,28 +172,28 @@ HRESULT DeviceImpl::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE t
 
 HRESULT DeviceImpl::SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) {
   if (stream >= kMaxStreams || (buffer && stride == 0)) return D3DERR_INVALIDCALL;
-  Rebind(state_.streams[stream].buffer, static_cast<VertexBufferImpl*>(buffer));
-  state_.streams[stream].stride = stride;
+  Rebind(bound_.streams[stream], static_cast<VertexBufferImpl*>(buffer));
+  state_.streamStrides[stream] = stride;
   return D3D_OK;
 }
 
 HRESULT DeviceImpl::GetStreamSource(UINT stream, IDirect3DVertexBuffer8** buffer, UINT* stride) {
   if (!buffer || !stride || stream >= kMaxStreams) return D3DERR_INVALIDCALL;
-  *buffer = state_.streams[stream].buffer;
+  *buffer = bound_.streams[stream];
   if (*buffer) (*buffer)->AddRef();
-  *stride = state_.streams[stream].stride;
+  *stride = state_.streamStrides[stream];
   return D3D_OK;
 }
 
 HRESULT DeviceImpl::SetIndices(IDirect3DIndexBuffer8* indices, UINT baseVertex) {
-  Rebind(state_.indices, static_cast<IndexBufferImpl*>(indices));
+  Rebind(bound_.indices, static_cast<IndexBufferImpl*>(indices));
   state_.baseVertexIndex = baseVertex;
   return D3D_OK;
 }
 
 HRESULT DeviceImpl::GetIndices(IDirect3DIndexBuffer8** indices, UINT* baseVertex) {
   if (!indices || !baseVertex) return D3DERR_INVALIDCALL;
-  *indices = state_.indices;
+  *indices = bound_.indices;
   if (*indices) (*indices)->AddRef();
   *baseVertex = state_.baseVertexIndex;
   return D3D_OK;

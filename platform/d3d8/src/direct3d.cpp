@@ -7,37 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include <d3d8/null_device.h>
+
 #include "device.h"
 #include "formats.h"
-#include "gl.h"
-#include "gl_context.h"
+#include "gl_probe.h"
 
 namespace zek::d3d8 {
 namespace {
-
-// Reads the renderer and limits from a throw-away context on a hidden
-// window, leaving whatever context was current as it was.
-GlLimits ProbeGl() {
-  GlLimits limits;
-  limits.probed = true;
-  SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-  SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
-  RequestCoreContextAttributes();
-  SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!window) return limits;
-  if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
-    if (const GLubyte* renderer = glGetString(GL_RENDERER)) limits.renderer = reinterpret_cast<const char*>(renderer);
-    if (const GLubyte* version = glGetString(GL_VERSION)) limits.version = reinterpret_cast<const char*>(version);
-    GLint size = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-    if (size > 0) limits.maxTextureSize = static_cast<DWORD>(size);
-    SDL_GL_MakeCurrent(window, nullptr);
-    SDL_GL_DeleteContext(context);
-  }
-  SDL_DestroyWindow(window);
-  if (previousContext) SDL_GL_MakeCurrent(previousWindow, previousContext);
-  return limits;
-}
 
 // SDL falls back to its invisible off-screen driver when no display can be
 // opened; that counts as a display only when it was asked for by name.
@@ -60,12 +37,18 @@ Direct3D8Impl* Direct3D8Impl::Create() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  return new Direct3D8Impl();
+  return new Direct3D8Impl(false);
 }
 
-Direct3D8Impl::Direct3D8Impl() = default;
+Direct3D8Impl* Direct3D8Impl::CreateWithoutDisplay() { return new Direct3D8Impl(true); }
 
-Direct3D8Impl::~Direct3D8Impl() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+Direct3D8Impl::Direct3D8Impl(bool withoutDisplay) : withoutDisplay_(withoutDisplay) {
+  if (withoutDisplay_) limits_ = BackendLimits{"null", "", 2048, true};
+}
+
+Direct3D8Impl::~Direct3D8Impl() {
+  if (!withoutDisplay_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 HRESULT Direct3D8Impl::QueryInterface(REFIID, void** object) {
   if (object) *object = nullptr;
@@ -81,23 +64,36 @@ ULONG Direct3D8Impl::Release() {
   return left;
 }
 
-const GlLimits& Direct3D8Impl::Limits() {
-  if (!limits_.probed) limits_ = ProbeGl();
+const BackendLimits& Direct3D8Impl::Limits() {
+  if (!limits_.probed) limits_ = ProbeGlLimits();
   return limits_;
 }
 
-bool Direct3D8Impl::ValidAdapter(UINT adapter) const {
-  return static_cast<int>(adapter) < SDL_GetNumVideoDisplays();
+UINT Direct3D8Impl::AdapterCount() const {
+  return withoutDisplay_ ? 1 : static_cast<UINT>(std::max(0, SDL_GetNumVideoDisplays()));
+}
+
+bool Direct3D8Impl::ValidAdapter(UINT adapter) const { return adapter < AdapterCount(); }
+
+bool Direct3D8Impl::Desktop(UINT adapter, DesktopMode& mode) const {
+  if (withoutDisplay_) {
+    mode = {1024, 768, 60};
+    return true;
+  }
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(static_cast<int>(adapter), &desktop) != 0) return false;
+  mode = {desktop.w, desktop.h, desktop.refresh_rate};
+  return true;
 }
 
 HRESULT Direct3D8Impl::RegisterSoftwareDevice(void*) { return D3DERR_INVALIDCALL; }
 
-UINT Direct3D8Impl::GetAdapterCount() { return static_cast<UINT>(std::max(0, SDL_GetNumVideoDisplays())); }
+UINT Direct3D8Impl::GetAdapterCount() { return AdapterCount(); }
 
 HRESULT Direct3D8Impl::GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFIER8* identifier) {
   if (!identifier || !ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
   std::memset(identifier, 0, sizeof *identifier);
-  const GlLimits& limits = Limits();
+  const BackendLimits& limits = Limits();
   std::snprintf(identifier->Driver, sizeof identifier->Driver, "OpenGL %s", limits.version.c_str());
   std::snprintf(identifier->Description, sizeof identifier->Description, "%s", limits.renderer.c_str());
   identifier->WHQLLevel = 0;
@@ -105,9 +101,9 @@ HRESULT Direct3D8Impl::GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDEN
 }
 
 std::vector<D3DDISPLAYMODE> Direct3D8Impl::Modes(UINT adapter) const {
-  SDL_DisplayMode desktop{};
-  if (SDL_GetDesktopDisplayMode(static_cast<int>(adapter), &desktop) != 0) return {};
-  return AdapterModes(desktop.w, desktop.h, desktop.refresh_rate);
+  DesktopMode desktop{};
+  if (!Desktop(adapter, desktop)) return {};
+  return AdapterModes(desktop.width, desktop.height, desktop.refreshRate);
 }
 
 UINT Direct3D8Impl::GetAdapterModeCount(UINT adapter) {
@@ -123,12 +119,10 @@ HRESULT Direct3D8Impl::EnumAdapterModes(UINT adapter, UINT mode, D3DDISPLAYMODE*
 }
 
 HRESULT Direct3D8Impl::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
-  SDL_DisplayMode desktop{};
-  if (!mode || !ValidAdapter(adapter) || SDL_GetDesktopDisplayMode(static_cast<int>(adapter), &desktop) != 0) {
-    return D3DERR_INVALIDCALL;
-  }
-  *mode = {static_cast<UINT>(desktop.w), static_cast<UINT>(desktop.h),
-           static_cast<UINT>(desktop.refresh_rate > 0 ? desktop.refresh_rate : 60), D3DFMT_X8R8G8B8};
+  DesktopMode desktop{};
+  if (!mode || !ValidAdapter(adapter) || !Desktop(adapter, desktop)) return D3DERR_INVALIDCALL;
+  *mode = {static_cast<UINT>(desktop.width), static_cast<UINT>(desktop.height),
+           static_cast<UINT>(desktop.refreshRate > 0 ? desktop.refreshRate : 60), D3DFMT_X8R8G8B8};
   return D3D_OK;
 }
 
@@ -199,4 +193,9 @@ HRESULT Direct3D8Impl::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus, D
 extern "C" IDirect3D8* Direct3DCreate8(UINT sdkVersion) {
   if (sdkVersion != D3D_SDK_VERSION) return nullptr;
   return zek::d3d8::Direct3D8Impl::Create();
+}
+
+extern "C" IDirect3D8* ZekDirect3DCreateWithoutDisplay(UINT sdkVersion) {
+  if (sdkVersion != D3D_SDK_VERSION) return nullptr;
+  return zek::d3d8::Direct3D8Impl::CreateWithoutDisplay();
 }

@@ -1,26 +1,21 @@
 // The Direct3D object: adapters are SDL's displays, the one device type is
 // HAL (an OpenGL 3.3 core context), and the capabilities come from what
-// OpenGL reports.
+// OpenGL reports. Without a display (for tests) there is one adapter of a
+// fixed size and devices draw nothing (the null backend).
 #pragma once
 
 #include <d3d8.h>
 
-#include <string>
 #include <vector>
 
-namespace zek::d3d8 {
+#include "backend_limits.h"
 
-// What an OpenGL context reports, read once from a hidden probe window.
-struct GlLimits {
-  std::string renderer = "OpenGL";
-  std::string version;
-  DWORD maxTextureSize = 2048;
-  bool probed = false;
-};
+namespace zek::d3d8 {
 
 class Direct3D8Impl final : public IDirect3D8 {
  public:
   static Direct3D8Impl* Create();  // null when there is no display
+  static Direct3D8Impl* CreateWithoutDisplay();
 
   HRESULT QueryInterface(REFIID riid, void** object) override;
   ULONG AddRef() override;
@@ -45,21 +40,29 @@ class Direct3D8Impl final : public IDirect3D8 {
   HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus, DWORD flags, D3DPRESENT_PARAMETERS* params,
                        IDirect3DDevice8** device) override;
 
-  const GlLimits& Limits();
+  const BackendLimits& Limits();
   D3DCAPS8 Caps(UINT adapter);
+  bool WithoutDisplay() const { return withoutDisplay_; }
 
  private:
-  Direct3D8Impl();
+  struct DesktopMode {
+    int width, height, refreshRate;
+  };
+
+  explicit Direct3D8Impl(bool withoutDisplay);
   ~Direct3D8Impl();
+  UINT AdapterCount() const;
   bool ValidAdapter(UINT adapter) const;
+  bool Desktop(UINT adapter, DesktopMode& mode) const;
   std::vector<D3DDISPLAYMODE> Modes(UINT adapter) const;
 
   ULONG refs_ = 1;
-  GlLimits limits_;
+  const bool withoutDisplay_;
+  BackendLimits limits_;
 };
 
 // The capabilities this device offers (filled from OpenGL's limits).
-D3DCAPS8 MakeCaps(UINT adapter, const GlLimits& limits);
+D3DCAPS8 MakeCaps(UINT adapter, const BackendLimits& limits);
 // The adapter's modes: the usual sizes that fit the display and the
 // display's own, each in X8R8G8B8 and R5G6B5.
 std::vector<D3DDISPLAYMODE> AdapterModes(int displayWidth, int displayHeight, int refreshRate);

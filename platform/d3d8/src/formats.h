@@ -1,31 +1,27 @@
-// What each supported Direct3D format is in OpenGL: how many bytes a texel
-// takes in a locked rectangle, how it is uploaded, and how its channels are
-// swizzled so that sampling gives what Direct3D gives (X8 and L8 read alpha
-// 1, A8 reads colour 0).
+// The device's questions about formats, answered from the one format table
+// (<d3d8/format_table.h>).
 #pragma once
 
 #include <d3d8.h>
-#include <epoxy/gl.h>
+#include <d3d8/format_table.h>
 
 namespace zek::d3d8 {
 
-struct FormatInfo {
-  D3DFORMAT format;
-  UINT bytesPerPixel;
-  GLenum internalFormat;
-  GLenum uploadFormat;
-  GLenum uploadType;
-  GLint swizzle[4];  // GL_TEXTURE_SWIZZLE_RGBA
-  bool depth;
-};
+// The format's row when the device creates surfaces of it, else null.
+constexpr const FormatCaps* FindFormat(D3DFORMAT format) {
+  const FormatCaps* caps = FindFormatCaps(format);
+  return caps && caps->uses != 0 ? caps : nullptr;
+}
 
-// The format's description, or null when the device does not support it.
-const FormatInfo* FindFormat(D3DFORMAT format);
+constexpr bool IsTextureFormat(D3DFORMAT format) { return FormatHas(format, kFormatTexture); }
+constexpr bool IsRenderTargetFormat(D3DFORMAT format) { return FormatHas(format, kFormatRenderTarget); }
+constexpr bool IsDepthFormat(D3DFORMAT format) { return FormatHas(format, kFormatDepthStencil); }
+constexpr bool IsDisplayFormat(D3DFORMAT format) { return FormatHas(format, kFormatDisplay); }
 
-bool IsTextureFormat(D3DFORMAT format);       // colour formats CreateTexture accepts
-bool IsRenderTargetFormat(D3DFORMAT format);  // colour formats a target may have
-bool IsDepthFormat(D3DFORMAT format);         // depth-stencil formats
-bool IsDisplayFormat(D3DFORMAT format);       // adapter (display) formats
-bool HasAlpha(const FormatInfo& format);      // an alpha channel Direct3D can read
+// Bytes a level of this size takes in a locked rectangle.
+constexpr UINT SurfaceBytes(D3DFORMAT format, UINT width, UINT height) {
+  const FormatCaps* caps = FindFormat(format);
+  return caps ? caps->bytesPerTexel * width * height : 0;
+}
 
 }  // namespace zek::d3d8

@@ -4,12 +4,8 @@
 #include <bit>
 #include <cstdio>
 
-#include "buffers.h"
 #include "gl_tables.h"
-#include "letterbox.h"
 #include "program_cache.h"
-#include "texture.h"
-#include "vertex_shader_object.h"
 
 namespace zek::d3d8 {
 namespace {
@@ -50,6 +46,12 @@ void ColourFloats(D3DCOLOR c, GLfloat out[4]) {
 
 }  // namespace
 
+std::unique_ptr<Backend> CreateGlBackend(SDL_Window* window, std::string& error) {
+  GlContext context;
+  if (!GlContext::Create(window, context, error)) return nullptr;
+  return std::make_unique<GlBackend>(std::move(context));
+}
+
 GlBackend::GlBackend(GlContext context) : context_(std::move(context)), programs_(std::make_unique<ProgramCache>()) {
   if (!context_.MakeCurrent()) return;
   glGenVertexArrays(1, &vertexArray_);
@@ -77,8 +79,8 @@ GlBackend::~GlBackend() {
 
 // ---- Targets -------------------------------------------------------------
 
-GLuint GlBackend::FramebufferFor(const GlSurface& target, const GlSurface* depth) {
-  const GLuint depthId = depth ? depth->renderbuffer : 0;
+GLuint GlBackend::FramebufferFor(const SurfaceStorage& target, const SurfaceStorage* depth) {
+  const GLuint depthId = depth ? depth->depthStencil : 0;
   const auto key = std::make_pair(std::make_pair(target.texture, target.level), depthId);
   auto found = framebuffers_.find(key);
   if (found != framebuffers_.end()) return found->second;
@@ -109,7 +111,7 @@ void GlBackend::ForgetFramebuffersUsing(GLuint texture, GLuint renderbuffer) {
   }
 }
 
-bool GlBackend::BindTarget(const GlSurface& target, const GlSurface* depth) {
+bool GlBackend::BindTarget(const SurfaceStorage& target, const SurfaceStorage* depth) {
   if (!context_.MakeCurrent() || !target.texture) return false;
   shadow_.BindFramebuffer(FramebufferFor(target, depth));
   return true;
@@ -121,9 +123,17 @@ void GlBackend::ApplyViewport(const D3DVIEWPORT8& v) {
                       static_cast<GLint>(v.Height), v.MinZ, v.MaxZ);
 }
 
-void GlBackend::Clear(const DeviceState& state, const GlSurface& target, const GlSurface* depth, DWORD flags,
-                      D3DCOLOR color, float z, DWORD stencil, const D3DRECT* rects, DWORD rectCount) {
-  if (!BindTarget(target, depth)) return;
+namespace {
+
+const SurfaceStorage* DepthOf(const RenderTargets& targets) {
+  return targets.depth.depthStencil ? &targets.depth : nullptr;
+}
+
+}  // namespace
+
+void GlBackend::Clear(const DeviceState& state, const RenderTargets& targets, const ClearCall& clear) {
+  const SurfaceStorage& target = targets.colour;
+  if (!BindTarget(target, DepthOf(targets))) return;
   ApplyViewport(state.viewport);
   // Clearing writes every channel whatever the write masks say.
   RasterState masks = shadow_.raster;
@@ -132,26 +142,27 @@ void GlBackend::Clear(const DeviceState& state, const GlSurface& target, const G
   masks.stencilWriteMask = ~0u;
   shadow_.Apply(masks);
   GLbitfield bits = 0;
-  if (flags & D3DCLEAR_TARGET) {
+  if (clear.flags & D3DCLEAR_TARGET) {
     GLfloat c[4];
-    ColourFloats(color, c);
+    ColourFloats(clear.colour, c);
     glClearColor(c[0], c[1], c[2], target.alpha ? c[3] : 1.0f);
     bits |= GL_COLOR_BUFFER_BIT;
   }
-  if (flags & D3DCLEAR_ZBUFFER) {
-    glClearDepth(std::clamp(z, 0.0f, 1.0f));
+  if (clear.flags & D3DCLEAR_ZBUFFER) {
+    glClearDepth(std::clamp(clear.z, 0.0f, 1.0f));
     bits |= GL_DEPTH_BUFFER_BIT;
   }
-  if (flags & D3DCLEAR_STENCIL) {
-    glClearStencil(static_cast<GLint>(stencil & 0xff));
+  if (clear.flags & D3DCLEAR_STENCIL) {
+    glClearStencil(static_cast<GLint>(clear.stencil & 0xff));
     bits |= GL_STENCIL_BUFFER_BIT;
   }
   shadow_.SetScissor(true);
   const D3DVIEWPORT8& v = state.viewport;
-  if (rectCount == 0 || !rects) {
+  const D3DRECT* rects = clear.rects;
+  if (clear.rectCount == 0 || !rects) {
     glClear(bits);
   } else {
-    for (DWORD i = 0; i < rectCount; ++i) {
+    for (DWORD i = 0; i < clear.rectCount; ++i) {
       const LONG x1 = std::max<LONG>(rects[i].x1, v.X), y1 = std::max<LONG>(rects[i].y1, v.Y);
       const LONG x2 = std::min<LONG>(rects[i].x2, v.X + v.Width), y2 = std::min<LONG>(rects[i].y2, v.Y + v.Height);
       if (x1 >= x2 || y1 >= y2) continue;
@@ -165,13 +176,13 @@ void GlBackend::Clear(const DeviceState& state, const GlSurface& target, const G
 
 // ---- Drawing -------------------------------------------------------------
 
-void GlBackend::BindTextures(const DeviceState& state, const ProgramKey& key) {
+void GlBackend::BindTextures(const DeviceState& state, const DrawInputs& inputs, const ProgramKey& key) {
   for (unsigned i = 0; i < key.stageCount; ++i) {
     if (!key.stages[i].hasTexture) continue;
-    shadow_.BindTexture(i, state.textures[i]->glTexture());
+    shadow_.BindTexture(i, inputs.textures[i].texture);
     const auto& ts = state.stageStates[i];
     // The most detailed level in use: the stage's limit or the texture's own (SetLOD).
-    const DWORD topLevel = std::max(ts[D3DTSS_MAXMIPLEVEL], state.textures[i]->GetLOD());
+    const DWORD topLevel = std::max(ts[D3DTSS_MAXMIPLEVEL], inputs.textures[i].lod);
     SamplerShadow want{ts[D3DTSS_ADDRESSU], ts[D3DTSS_ADDRESSV], ts[D3DTSS_MAGFILTER], ts[D3DTSS_MINFILTER],
                        ts[D3DTSS_MIPFILTER], topLevel, ts[D3DTSS_MIPMAPLODBIAS], ts[D3DTSS_BORDERCOLOR]};
     if (!(want == samplerState_[i])) {
@@ -200,7 +211,7 @@ GLuint GlBackend::StreamUserData(GLuint buffer, UINT& capacity, GLenum target, c
   return buffer;
 }
 
-void GlBackend::BindVertexInput(const DeviceState& state, const DrawCall& call) {
+void GlBackend::BindVertexInput(const DeviceState& state, const DrawInputs& inputs, const DrawCall& call) {
   std::array<AttributeShadow, 16> want{};
   GLuint userBuffer = 0;
   if (call.userVertices) {
@@ -215,10 +226,9 @@ void GlBackend::BindVertexInput(const DeviceState& state, const DrawCall& call) 
       a.buffer = userBuffer;
       a.stride = call.userStride;
     } else {
-      const StreamSlot& slot = state.streams[e.stream];
-      if (!slot.buffer) continue;
-      a.buffer = slot.buffer->glBuffer();
-      a.stride = slot.stride;
+      if (!inputs.streams[e.stream]) continue;
+      a.buffer = inputs.streams[e.stream];
+      a.stride = state.streamStrides[e.stream];
     }
     a.type = e.type;
     a.offset = e.offset;
@@ -241,7 +251,7 @@ void GlBackend::BindVertexInput(const DeviceState& state, const DrawCall& call) 
   ZEK_GL_CHECK("vertex input");
 }
 
-void GlBackend::IssueDraw(const DeviceState& state, const DrawCall& call) {
+void GlBackend::IssueDraw(const DrawInputs& inputs, const DrawCall& call) {
   const GLenum mode = Lookup(kGlPrimitive, call.type, GL_TRIANGLES);
   const GLsizei count = static_cast<GLsizei>(call.vertexCount);
   if (!call.indexed) {
@@ -253,8 +263,8 @@ void GlBackend::IssueDraw(const DeviceState& state, const DrawCall& call) {
   if (call.userIndices) {
     elements = userIndexBuffer_;
   } else {
-    elements = state.indices->glBuffer();
-    indexSize = state.indices->indexSize();
+    elements = inputs.indices;
+    indexSize = inputs.indexSize;
   }
   if (elements != elementBuffer_ || call.userIndices) {
     if (call.userIndices) {
@@ -270,55 +280,31 @@ void GlBackend::IssueDraw(const DeviceState& state, const DrawCall& call) {
   glDrawElementsBaseVertex(mode, count, type, offset, call.baseVertex);
 }
 
-void GlBackend::Draw(const DeviceState& state, const GlSurface& target, const GlSurface* depth, const DrawCall& call) {
-  if (!BindTarget(target, depth)) return;
+void GlBackend::Draw(const DeviceState& state, const RenderTargets& targets, const DrawInputs& inputs,
+                     const DrawCall& call) {
+  const SurfaceStorage* depth = DepthOf(targets);
+  if (!BindTarget(targets.colour, depth)) return;
   ApplyViewport(state.viewport);
   shadow_.SetScissor(false);
-  shadow_.Apply(RasterStateFrom(state, depth != nullptr, target.alpha));
-  const ProgramKey key = BuildProgramKey(state, *call.layout, call.shader);
+  shadow_.Apply(RasterStateFrom(state, depth != nullptr, targets.colour.alpha));
+  const ProgramKey key = BuildProgramKey(state, inputs, *call.layout, call.shader);
   Program& program = programs_->Get(key, call.shader);
   if (!program.id) return;
   shadow_.UseProgram(program.id);
   programs_->Update(program, state);
-  BindTextures(state, key);
-  BindVertexInput(state, call);
-  IssueDraw(state, call);
+  BindTextures(state, inputs, key);
+  BindVertexInput(state, inputs, call);
+  IssueDraw(inputs, call);
   ZEK_GL_CHECK("draw");
 }
 
-void GlBackend::ForgetProgramsOf(const VertexShaderObject& shader) {
+void GlBackend::ForgetShader(std::uint32_t shaderId) {
   if (!context_.MakeCurrent()) return;
   if (shadow_.program) {
     glUseProgram(0);
     shadow_.program = 0;
   }
-  programs_->ForgetShader(shader.id);
-}
-
-// ---- Presentation --------------------------------------------------------
-
-void GlBackend::Present(const GlSurface& backBuffer) {
-  if (!BindTarget(backBuffer, nullptr)) return;
-  SDL_Window* window = context_.window();
-  int width = 0, height = 0;
-  SDL_GL_GetDrawableSize(window, &width, &height);
-  const PixelRect r = Letterbox(static_cast<int>(backBuffer.width), static_cast<int>(backBuffer.height), width, height);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  shadow_.framebuffer = ~0u;
-  shadow_.SetScissor(false);
-  RasterState masks = shadow_.raster;
-  masks.colorMask = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
-  shadow_.Apply(masks);
-  if (r.width != width || r.height != height) {  // black bars
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  const bool same = r.width == static_cast<int>(backBuffer.width) && r.height == static_cast<int>(backBuffer.height);
-  // The back buffer is stored top-down, the window bottom-up: flip.
-  glBlitFramebuffer(0, 0, static_cast<GLint>(backBuffer.width), static_cast<GLint>(backBuffer.height), r.x,
-                    r.y + r.height, r.x + r.width, r.y, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
-  ZEK_GL_CHECK("present");
-  SDL_GL_SwapWindow(window);
+  programs_->ForgetShader(shaderId);
 }
 
 }  // namespace zek::d3d8

@@ -1,7 +1,7 @@
 // The OpenGL backend: owns the context and every OpenGL object of one
 // device, keeps a shadow of the OpenGL state, and at each draw pushes only
-// what differs from it. It reads the recorded Direct3D state; it never
-// decides Direct3D semantics such as argument checks or reference counts.
+// what differs from it. Presentation is in gl_present.cpp, storage in
+// gl_backend_objects.cpp, clears and draws in gl_backend.cpp.
 #pragma once
 
 #include <d3d8.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "backend.h"
 #include "device_state.h"
-#include "formats.h"
 #include "gl.h"
 #include "gl_context.h"
 #include "gl_shadow.h"
@@ -23,64 +23,36 @@
 namespace zek::d3d8 {
 
 class ProgramCache;
-struct VertexShaderObject;
+static_assert(sizeof(BackendHandle) == sizeof(GLuint), "handles are OpenGL names");
 
-// One draw call, after the facade has checked it.
-struct DrawCall {
-  D3DPRIMITIVETYPE type;
-  UINT vertexCount;      // vertices (or indices) the primitive count needs
-  UINT first;            // start vertex, or start index
-  INT baseVertex;        // added to every index
-  bool indexed;
-  const VertexLayout* layout;
-  const VertexShaderObject* shader;  // null: fixed-function pipeline
-  // DrawPrimitiveUP / DrawIndexedPrimitiveUP: the program's own memory.
-  const void* userVertices = nullptr;
-  UINT userStride = 0;
-  UINT userVertexBytes = 0;
-  const void* userIndices = nullptr;
-  UINT userIndexSize = 0;
-};
-
-// What a colour or depth surface is in OpenGL.
-struct GlSurface {
-  GLuint texture = 0;       // colour: texture and level
-  GLint level = 0;
-  GLuint renderbuffer = 0;  // depth-stencil
-  UINT width = 0, height = 0;
-  // False for formats without alpha: the stored alpha means nothing (draws
-  // write it freely), so blending reads destination alpha as 1, sampling
-  // swizzles it to 1 and read-backs return it as 0xFF, as in Direct3D.
-  bool alpha = true;
-};
-
-class GlBackend {
+class GlBackend final : public Backend {
  public:
   explicit GlBackend(GlContext context);
-  ~GlBackend();
+  ~GlBackend() override;
   GlBackend(const GlBackend&) = delete;
   GlBackend& operator=(const GlBackend&) = delete;
 
-  bool Usable() const { return context_.Usable(); }
-  const GlContext& context() const { return context_; }
+  bool Usable() const override { return context_.Usable(); }
+  void WindowSize(UINT& width, UINT& height) const override;
+  void ApplyPresentation(bool windowed, bool vsync) override;
 
-  GLuint CreateTexture(const FormatInfo& format, UINT width, UINT height, UINT levels);
-  void UploadTextureLevel(GLuint texture, UINT level, const FormatInfo& format, UINT width, UINT height,
-                          const void* pixels);
-  void ReadTextureLevel(GLuint texture, UINT level, const FormatInfo& format, void* pixels);
-  void DeleteTexture(GLuint texture);
-  GLuint CreateDepthStencil(UINT width, UINT height);
-  void DeleteDepthStencil(GLuint renderbuffer);
-  GLuint CreateBuffer(UINT bytes);
-  void ReplaceBuffer(GLuint buffer, UINT bytes, const void* data);  // D3DLOCK_DISCARD: the whole buffer
-  void UpdateBuffer(GLuint buffer, UINT offset, UINT bytes, const void* data);
-  void DeleteBuffer(GLuint buffer);
+  BackendHandle CreateTexture(D3DFORMAT format, UINT width, UINT height, UINT levels) override;
+  void UploadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT format, UINT width, UINT height,
+                          const void* pixels) override;
+  void ReadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT format, void* pixels) override;
+  void DeleteTexture(BackendHandle texture) override;
+  BackendHandle CreateDepthStencil(UINT width, UINT height) override;
+  void DeleteDepthStencil(BackendHandle renderbuffer) override;
+  BackendHandle CreateBuffer(UINT bytes) override;
+  void ReplaceBuffer(BackendHandle buffer, UINT bytes, const void* data) override;
+  void UpdateBuffer(BackendHandle buffer, UINT offset, UINT bytes, const void* data) override;
+  void DeleteBuffer(BackendHandle buffer) override;
 
-  void Clear(const DeviceState& state, const GlSurface& target, const GlSurface* depth, DWORD flags,
-             D3DCOLOR color, float z, DWORD stencil, const D3DRECT* rects, DWORD rectCount);
-  void Draw(const DeviceState& state, const GlSurface& target, const GlSurface* depth, const DrawCall& call);
-  void Present(const GlSurface& backBuffer);
-  void ForgetProgramsOf(const VertexShaderObject& shader);
+  void Clear(const DeviceState& state, const RenderTargets& targets, const ClearCall& clear) override;
+  void Draw(const DeviceState& state, const RenderTargets& targets, const DrawInputs& inputs,
+            const DrawCall& call) override;
+  void Present(const SurfaceStorage& backBuffer) override;
+  void ForgetShader(std::uint32_t shaderId) override;
 
  private:
   // What one vertex attribute location is pointed at.
@@ -96,13 +68,13 @@ class GlBackend {
     bool operator==(const SamplerShadow&) const = default;
   };
 
-  bool BindTarget(const GlSurface& target, const GlSurface* depth);
-  GLuint FramebufferFor(const GlSurface& target, const GlSurface* depth);
+  bool BindTarget(const SurfaceStorage& target, const SurfaceStorage* depth);
+  GLuint FramebufferFor(const SurfaceStorage& target, const SurfaceStorage* depth);
   void ForgetFramebuffersUsing(GLuint texture, GLuint renderbuffer);
   void ApplyViewport(const D3DVIEWPORT8& viewport);
-  void BindVertexInput(const DeviceState& state, const DrawCall& call);
-  void BindTextures(const DeviceState& state, const ProgramKey& key);
-  void IssueDraw(const DeviceState& state, const DrawCall& call);
+  void BindVertexInput(const DeviceState& state, const DrawInputs& inputs, const DrawCall& call);
+  void BindTextures(const DeviceState& state, const DrawInputs& inputs, const ProgramKey& key);
+  void IssueDraw(const DrawInputs& inputs, const DrawCall& call);
   GLuint StreamUserData(GLuint buffer, UINT& capacity, GLenum target, const void* data, UINT bytes);
 
   GlContext context_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gl_backend.h"
+#include "gl_formats.h"
 
 namespace zek::d3d8 {
 namespace {
@@ -12,40 +13,43 @@ constexpr unsigned kScratchUnit = kMaxTextureStages;
 
 }  // namespace
 
-GLuint GlBackend::CreateTexture(const FormatInfo& format, UINT width, UINT height, UINT levels) {
-  if (!context_.MakeCurrent()) return 0;
+BackendHandle GlBackend::CreateTexture(D3DFORMAT d3dFormat, UINT width, UINT height, UINT levels) {
+  const GlFormat* format = FindGlFormat(d3dFormat);
+  if (!format || !context_.MakeCurrent()) return 0;
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glActiveTexture(GL_TEXTURE0 + kScratchUnit);
   glBindTexture(GL_TEXTURE_2D, texture);
   for (UINT level = 0; level < levels; ++level) {
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(format.internalFormat),
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(format->internalFormat),
                  static_cast<GLsizei>(std::max(1u, width >> level)), static_cast<GLsizei>(std::max(1u, height >> level)),
-                 0, format.uploadFormat, format.uploadType, nullptr);
+                 0, format->uploadFormat, format->uploadType, nullptr);
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
-  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format.swizzle);
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format->swizzle);
   ZEK_GL_CHECK("texture creation");
   return texture;
 }
 
-void GlBackend::UploadTextureLevel(GLuint texture, UINT level, const FormatInfo& format, UINT width, UINT height,
+void GlBackend::UploadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT d3dFormat, UINT width, UINT height,
                                    const void* pixels) {
-  if (!context_.MakeCurrent()) return;
+  const GlFormat* format = FindGlFormat(d3dFormat);
+  if (!format || !context_.MakeCurrent()) return;
   glActiveTexture(GL_TEXTURE0 + kScratchUnit);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(width),
-                  static_cast<GLsizei>(height), format.uploadFormat, format.uploadType, pixels);
+                  static_cast<GLsizei>(height), format->uploadFormat, format->uploadType, pixels);
   ZEK_GL_CHECK("texture upload");
 }
 
-void GlBackend::ReadTextureLevel(GLuint texture, UINT level, const FormatInfo& format, void* pixels) {
-  if (!context_.MakeCurrent()) return;
+void GlBackend::ReadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT d3dFormat, void* pixels) {
+  const GlFormat* format = FindGlFormat(d3dFormat);
+  if (!format || !context_.MakeCurrent()) return;
   glActiveTexture(GL_TEXTURE0 + kScratchUnit);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), format.uploadFormat, format.uploadType, pixels);
+  glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), format->uploadFormat, format->uploadType, pixels);
   ZEK_GL_CHECK("texture read-back");
-  if (format.format != D3DFMT_X8R8G8B8) return;
+  if (d3dFormat != D3DFMT_X8R8G8B8) return;
   // The stored alpha of a target without alpha is what draws left there.
   GLint width = 0, height = 0;
   glGetTexLevelParameteriv(GL_TEXTURE_2D, static_cast<GLint>(level), GL_TEXTURE_WIDTH, &width);
@@ -54,7 +58,7 @@ void GlBackend::ReadTextureLevel(GLuint texture, UINT level, const FormatInfo& f
   for (std::size_t i = 3, end = std::size_t(width) * std::size_t(height) * 4; i < end; i += 4) bytes[i] = 0xFF;
 }
 
-void GlBackend::DeleteTexture(GLuint texture) {
+void GlBackend::DeleteTexture(BackendHandle texture) {
   if (!texture || !context_.MakeCurrent()) return;
   ForgetFramebuffersUsing(texture, 0);
   for (GLuint& bound : shadow_.textures) {
@@ -63,7 +67,7 @@ void GlBackend::DeleteTexture(GLuint texture) {
   glDeleteTextures(1, &texture);
 }
 
-GLuint GlBackend::CreateDepthStencil(UINT width, UINT height) {
+BackendHandle GlBackend::CreateDepthStencil(UINT width, UINT height) {
   if (!context_.MakeCurrent()) return 0;
   GLuint renderbuffer = 0;
   glGenRenderbuffers(1, &renderbuffer);
@@ -74,13 +78,13 @@ GLuint GlBackend::CreateDepthStencil(UINT width, UINT height) {
   return renderbuffer;
 }
 
-void GlBackend::DeleteDepthStencil(GLuint renderbuffer) {
+void GlBackend::DeleteDepthStencil(BackendHandle renderbuffer) {
   if (!renderbuffer || !context_.MakeCurrent()) return;
   ForgetFramebuffersUsing(0, renderbuffer);
   glDeleteRenderbuffers(1, &renderbuffer);
 }
 
-GLuint GlBackend::CreateBuffer(UINT bytes) {
+BackendHandle GlBackend::CreateBuffer(UINT bytes) {
   if (!context_.MakeCurrent()) return 0;
   GLuint buffer = 0;
   glGenBuffers(1, &buffer);
@@ -89,7 +93,7 @@ GLuint GlBackend::CreateBuffer(UINT bytes) {
   return buffer;
 }
 
-void GlBackend::ReplaceBuffer(GLuint buffer, UINT bytes, const void* data) {
+void GlBackend::ReplaceBuffer(BackendHandle buffer, UINT bytes, const void* data) {
   if (!context_.MakeCurrent()) return;
   glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
   // New storage filled at once: draws queued with the old one keep it.
@@ -97,14 +101,14 @@ void GlBackend::ReplaceBuffer(GLuint buffer, UINT bytes, const void* data) {
   ZEK_GL_CHECK("buffer replacement");
 }
 
-void GlBackend::UpdateBuffer(GLuint buffer, UINT offset, UINT bytes, const void* data) {
+void GlBackend::UpdateBuffer(BackendHandle buffer, UINT offset, UINT bytes, const void* data) {
   if (!context_.MakeCurrent()) return;
   glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
   glBufferSubData(GL_COPY_WRITE_BUFFER, offset, bytes, data);
   ZEK_GL_CHECK("buffer upload");
 }
 
-void GlBackend::DeleteBuffer(GLuint buffer) {
+void GlBackend::DeleteBuffer(BackendHandle buffer) {
   if (!buffer || !context_.MakeCurrent()) return;
   for (auto& attribute : attributes_) {
     if (attribute.buffer == buffer) attribute = AttributeShadow{};

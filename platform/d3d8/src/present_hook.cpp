@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "formats.h"
-
 namespace zek::d3d8 {
 
 namespace {
@@ -24,14 +22,14 @@ InstalledHook& Installed() {
 
 }  // namespace
 
-void CallPresentHook(GlBackend& backend, const GlSurface& backBuffer) {
+void CallPresentHook(Backend& backend, const SurfaceStorage& backBuffer) {
   InstalledHook& installed = Installed();
   if (!installed.hook) return;
   ZekPresentedFrame frame{nullptr, backBuffer.width, backBuffer.height, backBuffer.width * 4};
   if (installed.readPixels) {
     // Reading as X8R8G8B8 lets OpenGL convert any back buffer format.
     installed.pixels.resize(std::size_t(frame.pitch) * frame.height);
-    backend.ReadTextureLevel(backBuffer.texture, backBuffer.level, *FindFormat(D3DFMT_X8R8G8B8),
+    backend.ReadTextureLevel(backBuffer.texture, static_cast<UINT>(backBuffer.level), D3DFMT_X8R8G8B8,
                              installed.pixels.data());
     frame.pixels = installed.pixels.data();
   }

@@ -1,11 +1,11 @@
 // The device's side of the Present hook (include/d3d8/present_hook.h).
 #pragma once
 
-#include "gl_backend.h"
+#include "backend.h"
 
 namespace zek::d3d8 {
 
 // Hands the back buffer to the installed hook, if any.
-void CallPresentHook(GlBackend& backend, const GlSurface& backBuffer);
+void CallPresentHook(Backend& backend, const SurfaceStorage& backBuffer);
 
 }  // namespace zek::d3d8

@@ -1,6 +1,5 @@
 #include "program_key.h"
 
-#include "texture.h"
 #include "vertex_shader_object.h"
 
 namespace zek::d3d8 {
@@ -73,7 +72,7 @@ bool UsesTexture(const StageKey& s) {
          s.alphaOp == D3DTOP_BLENDTEXTUREALPHA || s.alphaOp == D3DTOP_BLENDTEXTUREALPHAPM;
 }
 
-void FillStage(const DeviceState& state, DWORD stage, bool shader, StageKey& s) {
+void FillStage(const DeviceState& state, const DrawInputs& inputs, DWORD stage, bool shader, StageKey& s) {
   const auto& ts = state.stageStates[stage];
   s.colorOp = static_cast<std::uint8_t>(ts[D3DTSS_COLOROP]);
   s.colorArg0 = static_cast<std::uint8_t>(ts[D3DTSS_COLORARG0]);
@@ -84,7 +83,7 @@ void FillStage(const DeviceState& state, DWORD stage, bool shader, StageKey& s) 
   s.alphaArg1 = static_cast<std::uint8_t>(ts[D3DTSS_ALPHAARG1]);
   s.alphaArg2 = static_cast<std::uint8_t>(ts[D3DTSS_ALPHAARG2]);
   s.resultTemp = ts[D3DTSS_RESULTARG] == D3DTA_TEMP;
-  if (!UsesTexture(s) || !state.textures[stage]) return;
+  if (!UsesTexture(s) || !inputs.textures[stage].texture) return;
   s.hasTexture = 1;
   // With a vertex shader, stage n reads oTn: the shader writes the final
   // coordinates, and Direct3D asks for the default index there.
@@ -107,7 +106,8 @@ std::size_t ProgramKeyHash::operator()(const ProgramKey& key) const {
   return hash;
 }
 
-ProgramKey BuildProgramKey(const DeviceState& state, const VertexLayout& layout, const VertexShaderObject* shader) {
+ProgramKey BuildProgramKey(const DeviceState& state, const DrawInputs& inputs, const VertexLayout& layout,
+                           const VertexShaderObject* shader) {
   ProgramKey key;
   std::memset(&key, 0, sizeof key);
   key.shaderId = shader ? shader->id : 0;
@@ -124,7 +124,7 @@ ProgramKey BuildProgramKey(const DeviceState& state, const VertexLayout& layout,
   key.specularAdd = rs[D3DRS_SPECULARENABLE] != 0;
   for (DWORD stage = 0; stage < kMaxTextureStages; ++stage) {
     if (state.stageStates[stage][D3DTSS_COLOROP] == D3DTOP_DISABLE) break;
-    FillStage(state, stage, shader != nullptr, key.stages[stage]);
+    FillStage(state, inputs, stage, shader != nullptr, key.stages[stage]);
     key.stageCount = static_cast<std::uint8_t>(stage + 1);
   }
   // The viewer and normalisation matter wherever camera-space normals do:

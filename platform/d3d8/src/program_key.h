@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "backend.h"
 #include "device_state.h"
 #include "vertex_layout.h"
 
@@ -58,6 +59,7 @@ struct ProgramKeyHash {
   std::size_t operator()(const ProgramKey& key) const;
 };
 
-ProgramKey BuildProgramKey(const DeviceState& state, const VertexLayout& layout, const VertexShaderObject* shader);
+ProgramKey BuildProgramKey(const DeviceState& state, const DrawInputs& inputs, const VertexLayout& layout,
+                           const VertexShaderObject* shader);
 
 }  // namespace zek::d3d8

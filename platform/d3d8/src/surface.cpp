@@ -1,48 +1,60 @@
 #include "surface.h"
 
 #include "device.h"
+#include "formats.h"
 #include "texture.h"
 
 namespace zek::d3d8 {
 
-UINT SurfaceBytes(D3DFORMAT format, UINT width, UINT height) {
-  const FormatInfo* info = FindFormat(format);
-  return info ? info->bytesPerPixel * width * height : 0;
-}
-
-SurfaceImpl::SurfaceImpl(DeviceImpl& device, ULONG publicRefs, const D3DSURFACE_DESC& desc, GlSurface gl)
-    : ResourceObject(device, publicRefs), desc_(desc), gl_(gl) {
+SurfaceImpl::SurfaceImpl(DeviceImpl& device, ULONG publicRefs, const D3DSURFACE_DESC& desc, SurfaceStorage storage)
+    : ResourceObject(device, publicRefs), desc_(desc), storage_(storage) {
   hasContent_ = (desc.Usage & D3DUSAGE_RENDERTARGET) != 0;
-  if (const FormatInfo* format = FindFormat(desc.Format)) gl_.alpha = HasAlpha(*format);
+  if (FindFormat(desc.Format)) storage_.alpha = FormatHasAlpha(desc.Format);
 }
 
-SurfaceImpl::SurfaceImpl(TextureImpl& texture, const D3DSURFACE_DESC& desc, GLuint glTexture, GLint level)
+SurfaceImpl::SurfaceImpl(TextureImpl& texture, const D3DSURFACE_DESC& desc, BackendHandle texels, std::int32_t level)
     : ResourceObject(static_cast<Lifetime*>(&texture)), desc_(desc), container_(&texture) {
-  gl_.texture = glTexture;
-  gl_.level = level;
-  gl_.width = desc.Width;
-  gl_.height = desc.Height;
-  gl_.alpha = HasAlpha(*FindFormat(desc.Format));
+  storage_.texture = texels;
+  storage_.level = level;
+  storage_.width = desc.Width;
+  storage_.height = desc.Height;
+  storage_.alpha = FormatHasAlpha(desc.Format);
   hasContent_ = (desc.Usage & D3DUSAGE_RENDERTARGET) != 0;
 }
 
 SurfaceImpl::~SurfaceImpl() {
-  if (!container_) FreeGl();
+  if (!container_) FreeStorage();
 }
 
-void SurfaceImpl::FreeGl() {
-  if (gl_.texture) device().backend().DeleteTexture(gl_.texture);
-  if (gl_.renderbuffer) device().backend().DeleteDepthStencil(gl_.renderbuffer);
-  gl_ = GlSurface{};
+void SurfaceImpl::FreeStorage() {
+  if (storage_.texture) device().backend().DeleteTexture(storage_.texture);
+  if (storage_.depthStencil) device().backend().DeleteDepthStencil(storage_.depthStencil);
+  storage_ = SurfaceStorage{};
 }
 
-void SurfaceImpl::Replace(UINT width, UINT height, GlSurface gl) {
-  FreeGl();
-  gl.alpha = gl_.alpha;
-  gl_ = gl;
+void SurfaceImpl::Replace(UINT width, UINT height, SurfaceStorage storage) {
+  FreeStorage();
+  storage.alpha = storage_.alpha;
+  storage_ = storage;
   desc_.Width = width;
   desc_.Height = height;
   desc_.Size = SurfaceBytes(desc_.Format, width, height);
+}
+
+SurfaceStorage ColourStorage(Backend& backend, D3DFORMAT format, UINT width, UINT height) {
+  SurfaceStorage storage;
+  storage.texture = backend.CreateTexture(format, width, height, 1);
+  storage.width = width;
+  storage.height = height;
+  return storage;
+}
+
+SurfaceStorage DepthStorage(Backend& backend, UINT width, UINT height) {
+  SurfaceStorage storage;
+  storage.depthStencil = backend.CreateDepthStencil(width, height);
+  storage.width = width;
+  storage.height = height;
+  return storage;
 }
 
 HRESULT SurfaceImpl::GetContainer(REFIID, void** container) {
@@ -65,7 +77,7 @@ HRESULT SurfaceImpl::GetDesc(D3DSURFACE_DESC* desc) {
 }
 
 HRESULT SurfaceImpl::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
-  const FormatInfo* format = FindFormat(desc_.Format);
+  const FormatCaps* format = FindFormat(desc_.Format);
   if (!locked || locked_ || IsDepth() || !format) return D3DERR_INVALIDCALL;
   RECT whole{0, 0, static_cast<LONG>(desc_.Width), static_cast<LONG>(desc_.Height)};
   const RECT r = rect ? *rect : whole;
@@ -75,11 +87,12 @@ HRESULT SurfaceImpl::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD fl
   }
   staging_.assign(SurfaceBytes(desc_.Format, desc_.Width, desc_.Height), 0);
   if (hasContent_ && !(flags & D3DLOCK_DISCARD)) {
-    device().backend().ReadTextureLevel(gl_.texture, gl_.level, *format, staging_.data());
+    device().backend().ReadTextureLevel(storage_.texture, static_cast<UINT>(storage_.level), desc_.Format,
+                                        staging_.data());
   }
-  const UINT pitch = format->bytesPerPixel * desc_.Width;
+  const UINT pitch = format->bytesPerTexel * desc_.Width;
   locked->Pitch = static_cast<INT>(pitch);
-  locked->pBits = staging_.data() + r.top * pitch + r.left * format->bytesPerPixel;
+  locked->pBits = staging_.data() + r.top * pitch + r.left * format->bytesPerTexel;
   locked_ = true;
   lockedReadOnly_ = (flags & D3DLOCK_READONLY) != 0;
   return D3D_OK;
@@ -88,8 +101,8 @@ HRESULT SurfaceImpl::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD fl
 HRESULT SurfaceImpl::UnlockRect() {
   if (!locked_) return D3DERR_INVALIDCALL;
   if (!lockedReadOnly_) {
-    device().backend().UploadTextureLevel(gl_.texture, gl_.level, *FindFormat(desc_.Format), desc_.Width,
-                                          desc_.Height, staging_.data());
+    device().backend().UploadTextureLevel(storage_.texture, static_cast<UINT>(storage_.level), desc_.Format,
+                                          desc_.Width, desc_.Height, staging_.data());
     hasContent_ = true;
   }
   locked_ = false;

@@ -6,8 +6,7 @@
 
 #include <vector>
 
-#include "formats.h"
-#include "gl_backend.h"
+#include "backend.h"
 #include "resource_object.h"
 
 namespace zek::d3d8 {
@@ -16,10 +15,10 @@ class TextureImpl;
 
 class SurfaceImpl final : public ResourceObject<IDirect3DSurface8> {
  public:
-  // A surface of its own, holding its OpenGL object.
-  SurfaceImpl(DeviceImpl& device, ULONG publicRefs, const D3DSURFACE_DESC& desc, GlSurface gl);
+  // A surface of its own, holding its backend storage.
+  SurfaceImpl(DeviceImpl& device, ULONG publicRefs, const D3DSURFACE_DESC& desc, SurfaceStorage storage);
   // Level `level` of a texture, counted on the texture.
-  SurfaceImpl(TextureImpl& texture, const D3DSURFACE_DESC& desc, GLuint glTexture, GLint level);
+  SurfaceImpl(TextureImpl& texture, const D3DSURFACE_DESC& desc, BackendHandle texels, std::int32_t level);
   ~SurfaceImpl() override;
 
   HRESULT GetContainer(REFIID riid, void** container) override;
@@ -27,18 +26,18 @@ class SurfaceImpl final : public ResourceObject<IDirect3DSurface8> {
   HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
   HRESULT UnlockRect() override;
 
-  const GlSurface& gl() const { return gl_; }
+  const SurfaceStorage& storage() const { return storage_; }
   const D3DSURFACE_DESC& desc() const { return desc_; }
   bool IsDepth() const { return desc_.Format == D3DFMT_D24S8; }
   void MarkHasContent() { hasContent_ = true; }
   // Gives a surface of its own new storage (the back buffer on Reset).
-  void Replace(UINT width, UINT height, GlSurface gl);
+  void Replace(UINT width, UINT height, SurfaceStorage storage);
 
  private:
-  void FreeGl();
+  void FreeStorage();
 
   D3DSURFACE_DESC desc_;
-  GlSurface gl_;
+  SurfaceStorage storage_;
   TextureImpl* container_ = nullptr;  // null for a surface of its own
   std::vector<BYTE> staging_;
   bool locked_ = false;
@@ -46,7 +45,9 @@ class SurfaceImpl final : public ResourceObject<IDirect3DSurface8> {
   bool hasContent_ = false;
 };
 
-// Bytes a level of this size takes in a locked rectangle.
-UINT SurfaceBytes(D3DFORMAT format, UINT width, UINT height);
+// New storage for a colour or depth surface of its own; handles 0 when it
+// cannot be had.
+SurfaceStorage ColourStorage(Backend& backend, D3DFORMAT format, UINT width, UINT height);
+SurfaceStorage DepthStorage(Backend& backend, UINT width, UINT height);
 
 }  // namespace zek::d3d8

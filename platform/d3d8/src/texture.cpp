@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device.h"
+#include "formats.h"
 
 namespace zek::d3d8 {
 
@@ -13,19 +14,19 @@ UINT FullMipCount(UINT width, UINT height) {
 }
 
 TextureImpl::TextureImpl(DeviceImpl& device, UINT width, UINT height, UINT levels, DWORD usage,
-                         const FormatInfo& format, D3DPOOL pool, GLuint glTexture)
-    : Resource8Object(device, 1), glTexture_(glTexture) {
+                         D3DFORMAT format, D3DPOOL pool, BackendHandle texels)
+    : Resource8Object(device, 1), handle_(texels) {
   for (UINT i = 0; i < levels; ++i) {
     const UINT w = std::max(1u, width >> i), h = std::max(1u, height >> i);
-    const D3DSURFACE_DESC desc{format.format, D3DRTYPE_SURFACE, usage, pool, SurfaceBytes(format.format, w, h),
+    const D3DSURFACE_DESC desc{format, D3DRTYPE_SURFACE, usage, pool, SurfaceBytes(format, w, h),
                                D3DMULTISAMPLE_NONE, w, h};
-    levels_.push_back(std::make_unique<SurfaceImpl>(*this, desc, glTexture, static_cast<GLint>(i)));
+    levels_.push_back(std::make_unique<SurfaceImpl>(*this, desc, texels, static_cast<std::int32_t>(i)));
   }
 }
 
 TextureImpl::~TextureImpl() {
   levels_.clear();
-  device().backend().DeleteTexture(glTexture_);
+  device().backend().DeleteTexture(handle_);
 }
 
 DWORD TextureImpl::SetLOD(DWORD lod) {

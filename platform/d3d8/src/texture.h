@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "formats.h"
+#include "backend.h"
 #include "resource_object.h"
 #include "surface.h"
 
@@ -13,8 +13,8 @@ namespace zek::d3d8 {
 
 class TextureImpl final : public Resource8Object<IDirect3DTexture8, D3DRTYPE_TEXTURE> {
  public:
-  TextureImpl(DeviceImpl& device, UINT width, UINT height, UINT levels, DWORD usage, const FormatInfo& format,
-              D3DPOOL pool, GLuint glTexture);
+  TextureImpl(DeviceImpl& device, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+              D3DPOOL pool, BackendHandle texels);
   ~TextureImpl() override;
 
   DWORD SetLOD(DWORD lod) override;
@@ -26,10 +26,10 @@ class TextureImpl final : public Resource8Object<IDirect3DTexture8, D3DRTYPE_TEX
   HRESULT UnlockRect(UINT level) override;
   HRESULT AddDirtyRect(const RECT*) override { return D3D_OK; }  // every unlock uploads at once
 
-  GLuint glTexture() const { return glTexture_; }
+  BackendHandle handle() const { return handle_; }
 
  private:
-  GLuint glTexture_;
+  BackendHandle handle_;
   DWORD lod_ = 0;
   std::vector<std::unique_ptr<SurfaceImpl>> levels_;
 };

@@ -1,11 +1,12 @@
 // Calls with arguments Direct3D refuses: each fails with D3DERR_INVALIDCALL
-// (or NOTAVAILABLE) and leaves nothing behind, never a crash.
+// (or NOTAVAILABLE) and leaves nothing behind, never a crash. The checks are
+// the facade's: they run on the null backend.
 #include "device_fixture.h"
 
 namespace d3d8test {
 namespace {
 
-using ArgumentTest = DeviceTest;
+using ArgumentTest = NullDeviceTest;
 
 TEST_F(ArgumentTest, RefusedCreations) {
   IDirect3DTexture8* texture = reinterpret_cast<IDirect3DTexture8*>(1);

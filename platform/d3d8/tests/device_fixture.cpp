@@ -15,7 +15,7 @@ int MaxChannelDifference(std::uint32_t a, std::uint32_t b, bool withAlpha) {
 }
 
 void DeviceTest::SetUp() {
-  opened_ = testkit::OpenTestDevice(kWidth, kHeight);
+  opened_ = Open();
   ASSERT_TRUE(opened_) << opened_.error;
   window_ = opened_.window;
   device_ = opened_.device;

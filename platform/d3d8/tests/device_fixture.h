@@ -1,5 +1,6 @@
 // The test kit's device on a window, with helpers to draw screen-space quads
-// and read pixels back (needs a display: Xvfb).
+// and read pixels back (needs a display: Xvfb); and the same fixture on the
+// null backend for tests of what the facade checks and records.
 #pragma once
 
 #include <d3d8.h>
@@ -26,6 +27,7 @@ class DeviceTest : public testing::Test {
  protected:
   static constexpr UINT kWidth = 64, kHeight = 48;
 
+  virtual testkit::TestDevice Open() { return testkit::OpenTestDevice(kWidth, kHeight); }
   void SetUp() override;
   void TearDown() override;
 
@@ -43,6 +45,12 @@ class DeviceTest : public testing::Test {
   testkit::TestDevice opened_;
   HWND window_ = nullptr;
   IDirect3DDevice8* device_ = nullptr;
+};
+
+// The device on the null backend: no window, no display, nothing drawn.
+class NullDeviceTest : public DeviceTest {
+ protected:
+  testkit::TestDevice Open() override { return testkit::OpenNullDevice(kWidth, kHeight); }
 };
 
 // Channel of an ARGB value; distance of two values in levels, per channel.

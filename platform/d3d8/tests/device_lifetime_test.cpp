@@ -66,7 +66,7 @@ TEST(LifetimeTest, ResourcesReleasedAfterTheOwnerReleasedTheDevice) {
 }
 
 TEST(LifetimeTest, TextureLevelsCountOnTheirTexture) {
-  testkit::TestDevice opened = testkit::OpenTestDevice(32, 32);
+  testkit::TestDevice opened = testkit::OpenNullDevice(32, 32);
   ASSERT_TRUE(opened) << opened.error;
   IDirect3DDevice8* device = opened.device;
   IDirect3DTexture8* texture = nullptr;

@@ -45,6 +45,8 @@ class StreamsTest : public DeviceTest {
   const std::vector<Position> quad_ = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
 };
 
+using StreamStateTest = NullDeviceTest;
+
 TEST_F(StreamsTest, TwoStreamDeclarationBlendsWithItsDiffuseAlpha) {
   const DWORD declaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(D3DVSDE_POSITION, D3DVSDT_FLOAT3), D3DVSD_STREAM(1),
                                D3DVSD_REG(D3DVSDE_DIFFUSE, D3DVSDT_D3DCOLOR), D3DVSD_END()};
@@ -138,7 +140,7 @@ TEST_F(StreamsTest, ThirtyTwoBitIndicesWithABaseVertex) {
   buffer->Release();
 }
 
-TEST_F(StreamsTest, LockFlagsKeepOrReplaceTheContents) {
+TEST_F(StreamStateTest, LockFlagsKeepOrReplaceTheContents) {
   IDirect3DVertexBuffer8* buffer = nullptr;
   ASSERT_EQ(device_->CreateVertexBuffer(64, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &buffer), D3D_OK);
   BYTE* p = nullptr;
@@ -187,7 +189,7 @@ TEST_F(StreamsTest, VertexShaderUsesItsConstants) {
   positions->Release();
 }
 
-TEST_F(StreamsTest, DeclarationConstantsLoadWhenTheShaderIsSet) {
+TEST_F(StreamStateTest, DeclarationConstantsLoadWhenTheShaderIsSet) {
   const DWORD declaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3), D3DVSD_CONST(7, 1),
                                0x3F800000 /* 1.0 */, 0x40000000 /* 2.0 */, 0, 0, D3DVSD_END()};
   DWORD shader = 0;

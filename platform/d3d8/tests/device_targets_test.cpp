@@ -1,10 +1,12 @@
-// Clears, viewports and render targets, read back from the real device.
+// Clears, viewports and render targets, read back from the real device;
+// what the facade records of them, on the null backend.
 #include "device_fixture.h"
 
 namespace d3d8test {
 namespace {
 
 using TargetTest = DeviceTest;
+using TargetStateTest = NullDeviceTest;
 
 TEST_F(TargetTest, ClearFillsTheViewportWithTheColour) {
   const D3DCOLOR colours[] = {0xFF000000, 0xFFFFFFFF, 0xFF123456, 0xFF80FF01};
@@ -32,7 +34,7 @@ TEST_F(TargetTest, ClearTouchesOnlyTheViewportAndTheRectangles) {
   EXPECT_EQ(Pixel(pixels, 20, 14) & 0xFFFFFF, 0x000000u); // below it
 }
 
-TEST_F(TargetTest, ViewportStartsAsTheWholeBackBuffer) {
+TEST_F(TargetStateTest, ViewportStartsAsTheWholeBackBuffer) {
   D3DVIEWPORT8 viewport{};
   ASSERT_EQ(device_->GetViewport(&viewport), D3D_OK);
   EXPECT_EQ(viewport.X, 0u);
@@ -51,7 +53,7 @@ TEST_F(TargetTest, ViewportStartsAsTheWholeBackBuffer) {
   back->Release();
 }
 
-TEST_F(TargetTest, SetRenderTargetResetsTheViewportToTheNewTarget) {
+TEST_F(TargetStateTest, SetRenderTargetResetsTheViewportToTheNewTarget) {
   IDirect3DTexture8* texture = nullptr;
   ASSERT_EQ(device_->CreateTexture(32, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture),
             D3D_OK);
@@ -115,7 +117,7 @@ TEST_F(TargetTest, RenderedTextureKeepsItsTopAtTheTop) {
   texture->Release();
 }
 
-TEST_F(TargetTest, DepthSurfaceMustCoverTheTarget) {
+TEST_F(TargetStateTest, DepthSurfaceMustCoverTheTarget) {
   IDirect3DSurface8* depth = nullptr;
   ASSERT_EQ(device_->CreateDepthStencilSurface(16, 16, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, &depth), D3D_OK);
   EXPECT_EQ(device_->SetRenderTarget(nullptr, depth), D3DERR_INVALIDCALL);

@@ -117,7 +117,7 @@ TEST_F(ProgramGenerationTest, SettingsThatCannotMatterKeepTheProgram) {
   zek::d3d8::VertexLayout layout;
   ASSERT_TRUE(zek::d3d8::LayoutFromFvf(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, layout));
   state.renderStates[D3DRS_LIGHTING] = FALSE;
-  const ProgramKey base = zek::d3d8::BuildProgramKey(state, layout, nullptr);
+  const ProgramKey base = zek::d3d8::BuildProgramKey(state, {}, layout, nullptr);
   struct Case {
     const char* name;
     void (*change)(zek::d3d8::DeviceState&);
@@ -141,7 +141,7 @@ TEST_F(ProgramGenerationTest, SettingsThatCannotMatterKeepTheProgram) {
   for (const Case& c : cases) {
     zek::d3d8::DeviceState changed = state;
     c.change(changed);
-    EXPECT_EQ(!(zek::d3d8::BuildProgramKey(changed, layout, nullptr) == base), c.matters) << c.name;
+    EXPECT_EQ(!(zek::d3d8::BuildProgramKey(changed, {}, layout, nullptr) == base), c.matters) << c.name;
   }
 }
 

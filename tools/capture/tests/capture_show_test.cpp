@@ -275,21 +275,65 @@ TEST(Capture, FramesAfterTheLastOverlayDoNotHearTheMusic) {
   EXPECT_TRUE(earlierDiffers);
 }
 
+std::string CommandOutput(const std::string& command) {
+  std::FILE* pipe = popen(command.c_str(), "r");
+  std::string text;
+  for (int ch; pipe && (ch = std::fgetc(pipe)) != EOF;) text.push_back(char(ch));
+  if (pipe) pclose(pipe);
+  return text;
+}
+
 TEST(Capture, MatroskaHoldsEveryFrameAndItsSamples) {
   const fs::path file = Scratch("video") += ".mkv";
   ASSERT_EQ(Capture(CAPTURE_STATIC_STAGE, "--format mkv --from 0 --to 500 --out " + file.string()).exitCode, 0);
-  const auto count = [&](const std::string& command) {
-    std::FILE* pipe = popen(command.c_str(), "r");
-    std::string text;
-    for (int ch; pipe && (ch = std::fgetc(pipe)) != EOF;) text.push_back(char(ch));
-    if (pipe) pclose(pipe);
-    return text;
-  };
-  EXPECT_EQ(count("ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 '" +
+  EXPECT_EQ(CommandOutput("ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 '" +
                   file.string() + "'"),
             "31\n");
   // 31 frames of 735 samples, 4 bytes each.
-  EXPECT_EQ(count("ffmpeg -v error -i '" + file.string() + "' -map 0:a -f s16le - | wc -c"), "91140\n");
+  EXPECT_EQ(CommandOutput("ffmpeg -v error -i '" + file.string() + "' -map 0:a -f s16le - | wc -c"), "91140\n");
+}
+
+// Every part, a fade and a text layer draw the same frame at a time whether
+// the run jumped straight there or played into it from a third of a second before
+// (a run jumps to its first frame, as each share of a capture does).
+TEST(Capture, AFrameDoesNotDependOnWhereTheRunStarted) {
+  const std::uint64_t frames[] = {1080, 1530, 2820, 4200, 5820, 7020, 8400, 10260, 11640, 12000};
+  std::string played, jumped;
+  for (const std::uint64_t frame : frames) {
+    jumped += (jumped.empty() ? "" : ",") + std::to_string((frame * 1000 + 59) / 60);
+    for (std::uint64_t n = frame - 20; n <= frame; ++n)  // consecutive frames: played, not jumped
+      played += (played.empty() ? "" : ",") + std::to_string((n * 1000 + 59) / 60);
+  }
+  const fs::path playedOut = Scratch("played"), jumpedOut = Scratch("jumped");
+  ASSERT_EQ(Capture(ZEK_STAGE_DIR, "--at " + played + " --out " + playedOut.string()).exitCode, 0);
+  ASSERT_EQ(Capture(ZEK_STAGE_DIR, "--at " + jumped + " --out " + jumpedOut.string()).exitCode, 0);
+  for (const std::uint64_t frame : frames) {
+    const std::vector<std::uint8_t> picture = ReadBytes(FrameFile(jumpedOut, int(frame)));
+    ASSERT_FALSE(picture.empty()) << frame;
+    EXPECT_TRUE(picture == ReadBytes(FrameFile(playedOut, int(frame)))) << "frame " << frame;
+  }
+}
+
+// Shares of a range across a cross-fade's start, at a frame rate whose
+// samples per frame vary, join into the file of one run: the same frames and
+// the same samples.
+TEST(Capture, SharesJoinIntoTheFileOfOneRun) {
+  const std::string range = "--fps 60000/1001 --from 22300 --to 23100";
+  const fs::path one = Scratch("one") += ".mkv", joined = Scratch("joined") += ".mkv";
+  ASSERT_EQ(Capture(ZEK_STAGE_DIR, "--format mkv " + range + " --out " + one.string()).exitCode, 0);
+  const std::string shares = "'" ZEK_SOURCE_DIR "/scripts/capture-shares' --stage '" ZEK_STAGE_DIR "' 3 '" +
+                             joined.string() + "' " + range + " >/dev/null";
+  ASSERT_EQ(std::system(shares.c_str()), 0);
+  const auto video = [](const fs::path& file) {
+    return CommandOutput("ffmpeg -v error -i '" + file.string() + "' -map 0:v -f framemd5 - | grep -v '^#'");
+  };
+  const auto audio = [](const fs::path& file) {
+    return CommandOutput("ffmpeg -v error -i '" + file.string() + "' -map 0:a -f s16le - | md5sum");
+  };
+  const std::string frames = video(one);
+  EXPECT_EQ(std::count(frames.begin(), frames.end(), '\n'), 48);  // 22300..23100 ms at 59.94
+  EXPECT_EQ(video(joined), frames);
+  EXPECT_EQ(audio(joined), audio(one));
 }
 
 }  // namespace
