@@ -54,6 +54,7 @@ bool BuildShow() {
     RunTimelineScript();
     g_demoManager.PreinitAll();
     g_demoManager.BuildPartFirstUseTable();
+    g_demoManager.DrawEachSpanUnseen();
     return true;
   } catch (const CZEK_Exception& exception) {
     LogErrorMessage(exception.GetMessage());

@@ -91,6 +91,12 @@ void PrintBenchReport(const CaptureResult& result, std::FILE* out) {
                  floorMs > 0 ? median * 1e3 / floorMs : 0.0);
   }
   if (!anyFloor) std::fprintf(out, "floor: no OpenGL 3.3 context for the plain frames\n");
+  const FrameTiming* worst = nullptr;
+  for (const FrameTiming& f : result.timings) {
+    if (f.kind != FrameTiming::Kind::Floor && f.timeMs <= showEndMs && (!worst || f.seconds > worst->seconds))
+      worst = &f;
+  }
+  if (worst) std::fprintf(out, "worst frame: %.2fms, shown at %u ms\n", worst->seconds * 1e3, worst->timeMs);
   const StartupTimes& s = result.startup;
   const double rest = std::max(0.0, s.total - s.archive - s.textures - s.parts);
   std::fprintf(out, "start-up %.3f s: archive %.3f s, textures %.3f s, parts %.3f s, the rest %.3f s\n", s.total,
