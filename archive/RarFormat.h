@@ -30,6 +30,8 @@ inline constexpr std::uint16_t kMainSolid = 0x0008;
 inline constexpr std::uint16_t kFileEncrypted = 0x0004;
 inline constexpr std::uint16_t kFileSolid = 0x0010;  // continues the previous entry's decoder state
 inline constexpr std::uint16_t kFileDictionary1M = 0x0080;  // dictionary-size bits 5..7 = 4: 1 MB
+inline constexpr std::uint16_t kFileDictionaryBits = 0x00E0;
+inline constexpr std::uint16_t kFileDirectory = 0x00E0;     // all three dictionary bits: a directory entry
 inline constexpr std::uint16_t kLongBlock = 0x8000;  // ADD_SIZE / PACK_SIZE present
 
 inline constexpr std::uint8_t kMethodStored = 0x30;

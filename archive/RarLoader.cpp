@@ -1,5 +1,6 @@
 #include "archive/RarLoader.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -41,7 +42,15 @@ bool CRarLoader::LoadFile(const std::string& name, BYTE*& data, DWORD& size) {
   data = nullptr;
   size = 0;
   if (name.size() > rar::kMaxNameSize || archivePath_.size() > kMaxPathSize) return false;
-  return reader_.ExtractFile(data, size, name.c_str(), archivePath_.c_str(), nullptr);
+  if (reader_.ExtractFile(data, size, name.c_str(), archivePath_.c_str(), nullptr)) return true;
+  for (const RarDirEntry& entry : reader_.Directory()) {
+    if (!CRarReader::NamesMatch(name.c_str(), entry.name.c_str())) continue;
+    if (entry.unpackedSize > CRarReader::kMaxEntrySize)
+      std::fprintf(stderr, "%s: %s unpacks to %u bytes, more than the %u one file may take; not loaded\n",
+                   archivePath_.c_str(), entry.name.c_str(), entry.unpackedSize, CRarReader::kMaxEntrySize);
+    break;
+  }
+  return false;
 }
 
 bool CRarLoader::FileExists(const std::string& name) {

@@ -21,6 +21,7 @@ class CRarLoader final : public CFileLoader {
   bool OpenArchive(const std::string& path, int memoryMode);
 
   // Matches names case-insensitively, with `\`, `/` and `_` as one character.
+  // An entry too large to load is refused with a message on stderr.
   bool LoadFile(const std::string& name, BYTE*& data, DWORD& size) override;
   // Matches names case-insensitively only; `\` and `/` differ here.
   bool FileExists(const std::string& name) override;

@@ -97,7 +97,7 @@ int CRarReader::ListDirectory(const char* path) {
       directory_.push_back({h.name, h.nameSize, Get32(b + file_field::kPackSize), Get32(b + file_field::kUnpSize),
                             b[file_field::kHostOs], Get32(b + file_field::kFileCrc),
                             Get32(b + file_field::kFileTime), b[file_field::kUnpVer], b[file_field::kMethod],
-                            Get32(b + file_field::kAttr)});
+                            Get32(b + file_field::kAttr), Get16(b + 3)});
       ++count;
       if (std::fseek(file_.get(), static_cast<long>(nextBlockPos_), SEEK_SET) != 0) break;
     }
@@ -187,7 +187,7 @@ bool CRarReader::ExtractNamed(const char* name, bool withPassword, BYTE*& data, 
       const bool stored = b[file_field::kMethod] == kMethodStored;
       const std::uint64_t avail = PackedBytesAvailable(Get32(b + file_field::kPackSize));
       const std::uint64_t most = stored ? avail : (avail * 8 + 1) * kMaxMatchLength;
-      if (unpSize > most || !output.Allocate(alloc_, unpSize)) return false;
+      if (unpSize > most || unpSize > kMaxEntrySize || !output.Allocate(alloc_, unpSize)) return false;
       size = 0;
     }
     if (solidArchive_ || found) {

@@ -29,6 +29,10 @@ struct RarDirEntry {
   std::uint8_t unpackVersion = 0;
   std::uint8_t method = 0;
   std::uint32_t attributes = 0;
+  std::uint16_t flags = 0;  // HEAD_FLAGS
+
+  // A folder, as archivers store the folders they pack: no data to extract.
+  bool IsDirectory() const { return (flags & rar::kFileDictionaryBits) == rar::kFileDirectory; }
 };
 
 // The allocation and release functions of a memory mode. Every block the
@@ -38,6 +42,11 @@ using RarFreeFn = void (*)(void* block);
 
 class CRarReader {
  public:
+  // The most one entry may unpack to: many times the largest picture a show
+  // holds, and a small part of any machine's memory. A header that claims
+  // more is refused before anything is allocated.
+  static constexpr std::uint32_t kMaxEntrySize = 128u << 20;
+
   CRarReader();
   ~CRarReader();
   CRarReader(const CRarReader&) = delete;
@@ -55,7 +64,8 @@ class CRarReader {
 
   // Unpacks the first entry whose name matches `name` (case folded, with `\`,
   // `/` and `_` alike) into a new buffer of exactly its size, checked against
-  // its CRC-32. On failure data is null, size 0 and nothing stays allocated.
+  // its CRC-32. On failure data is null, size 0 and nothing stays allocated;
+  // an entry over kMaxEntrySize fails.
   bool ExtractFile(BYTE*& data, DWORD& size, const char* name, const char* path, const char* password);
 
   // Delivers up to `count` packed bytes of the current entry.

@@ -25,13 +25,19 @@ function(zek_part_library target output_name)
     BUILD_RPATH "$ORIGIN/../"
     INSTALL_RPATH "$ORIGIN/../")
   target_link_options(${target} PRIVATE
-    -Wl,--version-script=${CMAKE_SOURCE_DIR}/sdk/part_exports.map -Wl,--no-undefined)
+    -Wl,--version-script=${CMAKE_SOURCE_DIR}/sdk/part_exports.map ${ZEK_MODULE_NO_UNDEFINED})
 endfunction()
 
 # A GoogleTest program, registered with CTest. LABELS go after the sources.
 function(zek_test target)
   cmake_parse_arguments(ZT "" "" "LABELS;LIBS" ${ARGN})
-  add_executable(${target} ${ZT_UNPARSED_ARGUMENTS})
+  # A fuzzing build leaves the tests out of its targets (but keeps them
+  # defined, for the folders that add to them).
+  if(ZEK_FUZZ)
+    add_executable(${target} EXCLUDE_FROM_ALL ${ZT_UNPARSED_ARGUMENTS})
+  else()
+    add_executable(${target} ${ZT_UNPARSED_ARGUMENTS})
+  endif()
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main ${ZT_LIBS})
   # Test code is compiled for speed of building: the code under test keeps
   # the build's own optimisation in its libraries.
@@ -39,8 +45,10 @@ function(zek_test target)
   target_compile_definitions(${target} PRIVATE
     ZEK_SHARED_DIR="${ZEK_SHARED_DIR}" ZEK_STAGE_DIR="${ZEK_STAGE_DIR}"
     ZEK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${target} PROPERTIES LABELS "${ZT_LABELS}"
-    DISCOVERY_TIMEOUT 60)
+  if(NOT ZEK_FUZZ)
+    gtest_discover_tests(${target} PROPERTIES LABELS "${ZT_LABELS}"
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # One library per system folder, from the .cpp files directly in it, linked to

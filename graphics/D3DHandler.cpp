@@ -52,28 +52,52 @@ HRESULT CD3DHandler::Create(HINSTANCE moduleInstance, WNDPROC windowProc, UINT w
   };
   HRESULT hr = Enumerate();
   if (FAILED(hr)) return failWith(hr);
-  if (!window && FAILED(hr = CreateAppWindow(windowProc))) return failWith(hr);
+  if (!window && FAILED(hr = CreateAppWindow(windowProc, fullScreen))) return failWith(hr);
 
   if (!focusWindow) focusWindow = window;
-  windowStyle = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+  // The style to come back to in a window, whichever the window starts with.
+  windowStyle = parentWindow ? kChildWindowStyle : kAppWindowStyle;
   GetWindowRect(window, &windowBounds);
   GetClientRect(window, &clientRect);
 
   if (FAILED(hr = OnInitOnce())) return failWith(hr);
-  if (FAILED(hr = OpenDevice())) return failWith(hr);
+  // Full screen opens as such: a windowed device switched over afterwards
+  // would cost a reset and show the window in a frame first.
+  if (fullScreen) windowed = CurrentDevice().windowed = false;
+  hr = OpenDevice();
+  if (FAILED(hr) && fullScreen) hr = OpenInAWindow();
+  if (FAILED(hr)) return failWith(hr);
 
   ready = true;
-  if (fullScreen) SwitchWindowMode();
   return S_OK;
 }
 
-HRESULT CD3DHandler::CreateAppWindow(WNDPROC windowProc) {
+// A device that would not open full screen carries on in a window: the
+// current device if it renders windowed, else the first that does.
+HRESULT CD3DHandler::OpenInAWindow() {
+  if (!CurrentDevice().canDoWindowed) {
+    bool found = false;
+    for (UINT a = 0; a < numAdapters && !found; ++a) {
+      for (UINT d = 0; d < adapters[a].numDevices && !found; ++d) {
+        if (!adapters[a].devices[d].canDoWindowed) continue;
+        currentAdapter = a;
+        adapters[a].currentDevice = d;
+        found = true;
+      }
+    }
+    if (!found) return E_FAIL;
+  }
+  windowed = CurrentDevice().windowed = true;
+  return OpenDevice();
+}
+
+HRESULT CD3DHandler::CreateAppWindow(WNDPROC windowProc, bool fullScreen) {
   const WNDCLASSA windowClass{0,       windowProc, 0,       0, instance,
                               nullptr, nullptr,    static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
                               nullptr, kWindowClassName};
   // A second handler in the same process finds the class already there.
   RegisterClassA(&windowClass);
-  const DWORD style = parentWindow ? kChildWindowStyle : kAppWindowStyle;
+  const DWORD style = parentWindow ? kChildWindowStyle : fullScreen ? kFullScreenWindowStyle : kAppWindowStyle;
   window = CreateWindowExA(0, kWindowClassName, title, style, CW_USEDEFAULT, CW_USEDEFAULT,
                            static_cast<int>(creationWidth), static_cast<int>(creationHeight),
                            parentWindow, nullptr, instance, nullptr);

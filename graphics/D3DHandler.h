@@ -1,7 +1,7 @@
 // CD3DHandler: the application window and the Direct3D 8 device. Create
 // enumerates every adapter, device type and display mode, keeps the usable
-// combinations, opens the window and the device windowed, and then switches
-// to full screen if asked. Failures are reported in message boxes.
+// combinations, and opens the window and the device in the asked mode: full
+// screen at once, or in a window. Failures are reported in message boxes.
 #pragma once
 
 #include <windows.h>
@@ -114,7 +114,7 @@ class CD3DHandler final {
   IDirect3D8* (*createDirect3D)(UINT sdkVersion) = Direct3DCreate8;
 
  private:
-  HRESULT CreateAppWindow(WNDPROC windowProc);
+  HRESULT CreateAppWindow(WNDPROC windowProc, bool fullScreen);
   HRESULT Enumerate();
   void EnumerateAdapter(UINT ordinal);
   void EnumerateDevice(AdapterEntry& adapter, D3DDEVTYPE type, const char* typeName,
@@ -129,9 +129,7 @@ class CD3DHandler final {
   HRESULT RetryWithReferenceDevice(HRESULT failure);
   void FillPresentSize(const AdapterEntry& adapter, const DeviceEntry& deviceEntry);
   void BuildDeviceText();
-  HRESULT SwitchWindowMode();
-  HRESULT ResetDevice();
-  HRESULT FallBackToWindow();
+  HRESULT OpenInAWindow();
 
   AdapterEntry& CurrentAdapter() { return adapters[currentAdapter]; }
   DeviceEntry& CurrentDevice() { return CurrentAdapter().devices[CurrentAdapter().currentDevice]; }

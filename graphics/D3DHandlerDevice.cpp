@@ -1,4 +1,4 @@
-// Opening, resetting and re-opening the device, and its one-line description.
+// Opening and re-opening the device, and its one-line description.
 #include <cstdio>
 
 #include "graphics/D3DHandler.h"
@@ -76,7 +76,8 @@ HRESULT CD3DHandler::OpenDevice() {
     if (SUCCEEDED(hr)) return S_OK;
   }
   device = nullptr;
-  if (deviceEntry.deviceType != D3DDEVTYPE_HAL) return hr;
+  // Full screen that fails tries a window before the reference device.
+  if (deviceEntry.deviceType != D3DDEVTYPE_HAL || !windowed) return hr;
   return RetryWithReferenceDevice(hr);
 }
 
@@ -126,66 +127,4 @@ void CD3DHandler::BuildDeviceText() {
   std::snprintf(deviceText, sizeof deviceText, "%s%s%s%s", DeviceTypeName(deviceEntry.deviceType),
                 VertexProcessingSuffix(createFlags, hal), hal ? ": " : "",
                 hal ? CurrentAdapter().identifier.Description : "");
-}
-
-HRESULT CD3DHandler::SwitchWindowMode() {
-  if (!windowed && !CurrentDevice().canDoWindowed) return FallBackToWindow();
-  ready = false;
-  windowed = !windowed;
-  CurrentDevice().windowed = windowed;
-  ApplyWindowStyle();
-
-  presentParams.Windowed = windowed ? TRUE : FALSE;
-  presentParams.MultiSampleType = CurrentDevice().multiSampleType;
-  presentParams.hDeviceWindow = window;
-  presentParams.AutoDepthStencilFormat = CurrentMode().depthStencilFormat;
-  FillPresentSize(CurrentAdapter(), CurrentDevice());
-
-  if (FAILED(ResetDevice())) {
-    // A device that could not go full screen carries on in a window rather
-    // than running on in a failed state.
-    return FallBackToWindow();
-  }
-  if (windowed) {
-    SetWindowPos(window, HWND_NOTOPMOST, windowBounds.left, windowBounds.top,
-                 windowBounds.right - windowBounds.left, windowBounds.bottom - windowBounds.top,
-                 SWP_SHOWWINDOW);
-  }
-  ready = true;
-  return S_OK;
-}
-
-HRESULT CD3DHandler::ResetDevice() {
-  HRESULT hr = OnDeviceLost();
-  if (FAILED(hr)) return hr;
-  if (FAILED(hr = device->Reset(&presentParams))) return hr;
-  ReadBackBufferDesc(device, backBufferDesc);
-  return OnDeviceReset();
-}
-
-HRESULT CD3DHandler::FallBackToWindow() {
-  if (!CurrentDevice().canDoWindowed) {
-    bool found = false;
-    for (UINT a = 0; a < numAdapters && !found; ++a) {
-      for (UINT d = 0; d < adapters[a].numDevices && !found; ++d) {
-        if (!adapters[a].devices[d].canDoWindowed) continue;
-        currentAdapter = a;
-        adapters[a].currentDevice = d;
-        found = true;
-      }
-    }
-    if (!found) return E_FAIL;
-  }
-  CurrentDevice().windowed = true;
-  windowed = true;
-  ready = false;
-  OnDeviceLost();
-  OnDeviceDestroyed();
-  const ULONG remaining = device ? device->Release() : 0;
-  device = nullptr;
-  if (remaining > 0) return ShowError(D3DHANDLER_ERR_NONZEROREFCOUNT, D3DHANDLER_MSG_FATAL);
-  const HRESULT hr = OpenDevice();
-  if (FAILED(hr)) return ShowError(hr, D3DHANDLER_MSG_FATAL);
-  ready = true;
-  return S_OK;
 }

@@ -1,9 +1,38 @@
 #include "graphics/Textures.h"
 
 #include "graphics/HeapBuffer.h"
+#include "host/StartupPhases.h"
+
+namespace {
+
+CPreparedPictures* g_preparedPictures = nullptr;
+
+// The texture from a picture prepared ahead; false when there is none.
+bool CreatePrepared(const char* name, IDirect3DDevice8* device, IDirect3DTexture8** texture, D3DXIMAGE_INFO* info) {
+  if (!g_preparedPictures || !name || !device || !texture) return false;
+  const std::optional<zek::PreparedTexture> prepared = g_preparedPictures->Take(name);
+  D3DCAPS8 caps{};
+  if (!prepared || FAILED(device->GetDeviceCaps(&caps)) || !zek::PreparedSizeFits(*prepared, caps)) return false;
+  if (FAILED(zek::CreateTextureFromPrepared(device, *prepared, 0, D3DPOOL_DEFAULT, texture))) return false;
+  if (info) *info = prepared->info;
+  return true;
+}
+
+}  // namespace
+
+void SetPreparedPictures(CPreparedPictures* pictures) { g_preparedPictures = pictures; }
+
+// The file's size and format, a full chain, default filters, no colour key:
+// the same as the direct path below on a device without size limits.
+std::optional<zek::PreparedTexture> PrepareForLoadTexture(const BYTE* data, DWORD size) {
+  return zek::PrepareTextureFromFileInMemory(data, size, D3DCAPS8{}, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT,
+                                             D3DFMT_UNKNOWN, D3DX_DEFAULT, D3DX_DEFAULT, 0);
+}
 
 bool LoadTexture(const char* name, IDirect3DDevice8* device, CFileLoader* loader,
                  IDirect3DTexture8** texture, D3DXIMAGE_INFO* info) {
+  const ScopedStartupPhase phase(StartupPhase::kPictures);
+  if (CreatePrepared(name, device, texture, info)) return true;
   const HeapBuffer file(loader, name ? name : "");
   if (!file.Loaded()) return false;
   const HRESULT result = D3DXCreateTextureFromFileInMemoryEx(

@@ -3,6 +3,9 @@
 
 #include <d3d8.h>
 #include <d3dx8.h>
+#include <d3dx8/prepared_texture.h>
+
+#include <optional>
 
 class CFileLoader;
 
@@ -13,6 +16,25 @@ class CFileLoader;
 // not a readable picture (nothing is created then).
 bool LoadTexture(const char* name, IDirect3DDevice8* device, CFileLoader* loader,
                  IDirect3DTexture8** texture, D3DXIMAGE_INFO* info);
+
+// What LoadTexture makes of a picture file's bytes, short of the device, at
+// the file's own size (LoadTexture takes it for a device that keeps that
+// size); nothing for a file that is not a readable picture.
+std::optional<zek::PreparedTexture> PrepareForLoadTexture(const BYTE* data, DWORD size);
+
+// Pictures made ready ahead of their LoadTexture (decoded, fitted and packed
+// as LoadTexture would for the device). While one is installed, LoadTexture
+// takes from it first and loads the file itself only for what it lacks.
+class CPreparedPictures {
+ public:
+  virtual ~CPreparedPictures() = default;
+  // The picture `name` (matched as the archive matches names), or nothing
+  // when there is none for that name.
+  virtual std::optional<zek::PreparedTexture> Take(const char* name) = 0;
+};
+
+// Installs `pictures` for LoadTexture; null for none (the default).
+void SetPreparedPictures(CPreparedPictures* pictures);
 
 // Makes level 0 of `texture` the render target, with `depthStencil` as its
 // depth surface (which resets the viewport to the whole texture).

@@ -1,7 +1,10 @@
 #include "host/Errors.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include <windows.h>
 
@@ -9,6 +12,15 @@ namespace {
 
 constexpr int kExceptionBufferBytes = 2048;
 constexpr int kLogBufferBytes = 512;
+constexpr std::size_t kMaxContextLines = 8;
+
+std::vector<std::string> g_pendingContext;
+
+void Append(std::string message) {
+  g_errors.push_back(std::move(message));
+  for (std::string& line : g_pendingContext) g_errors.push_back(std::move(line));
+  g_pendingContext.clear();
+}
 
 // vsnprintf never writes past the buffer and always terminates it, so text
 // longer than the buffer is cut.
@@ -36,27 +48,42 @@ void LogError(const char* format, ...) {
   char buffer[kLogBufferBytes];
   va_list args;
   va_start(args, format);
-  g_errors.push_back(FormatBounded(buffer, kLogBufferBytes, format, args));
+  std::string message = FormatBounded(buffer, kLogBufferBytes, format, args);
   va_end(args);
+  Append(std::move(message));
 }
 
-void LogErrorMessage(const std::string& message) { g_errors.push_back(message); }
+void LogErrorMessage(const std::string& message) { Append(message); }
+
+void AddErrorContext(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size() && g_pendingContext.size() < kMaxContextLines) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, std::min<std::size_t>(end - start, kLogBufferBytes - 1));
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty()) g_pendingContext.push_back(std::move(line));
+    start = end + 1;
+  }
+}
 
 void ReportErrors() {
   if (g_errors.empty()) return;
 
   std::string allMessages;
   FILE* log = std::fopen("debug.log", "a");  // text mode is the only mode here;
+  int failure = log ? 0 : errno;
   for (const std::string& message : g_errors) {
-    if (log) std::fprintf(log, "%s\n", message.c_str());
+    if (log && std::fprintf(log, "%s\n", message.c_str()) < 0 && failure == 0) failure = errno;
     allMessages += message;
     allMessages += '\n';
   }
-  if (log) {
-    std::fclose(log);
-  } else {
-    // The report must still reach the user when the directory is read-only.
-    OutputDebugStringA("debug.log could not be opened for appending\n");
+  if (log && std::fclose(log) != 0 && failure == 0) failure = errno;
+  // The report must still reach the user when the log cannot take it (a
+  // read-only directory, a full disk).
+  if (failure != 0) {
+    const std::string why = std::string("debug.log could not be written: ") + std::strerror(failure) + "\n";
+    OutputDebugStringA(why.c_str());
   }
   MessageBoxA(nullptr, allMessages.c_str(), "errors", MB_OK);
 }

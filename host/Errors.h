@@ -33,6 +33,11 @@ void LogError(const char* format, ...) ZEK_PRINTF_FORMAT(1, 2);
 // Appends a finished message unchanged, e.g. an exception's text.
 void LogErrorMessage(const std::string& message);
 
+// What a user needs to know beyond a message: each non-empty line of `text`
+// follows the next message logged (LogError or LogErrorMessage), as a
+// message of its own, at most 8 lines of at most 511 characters.
+void AddErrorContext(const std::string& text);
+
 // When g_errors is not empty: appends each message as one line to "debug.log"
 // in the working directory and shows them all in one box captioned "errors".
 // Does nothing at all when the list is empty. The list is kept.

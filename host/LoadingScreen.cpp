@@ -8,7 +8,7 @@
 void ShowLoadingScreen() {
   IDirect3DDevice8* device = g_globalObject->device;
   ComPtr<IDirect3DTexture8> picture;
-  if (!LoadTexture("gfx\\loading.jpg", device, g_globalObject->loader, picture.Receive(), nullptr)) return;
+  if (!LoadTexture(kLoadingPicture, device, g_globalObject->loader, picture.Receive(), nullptr)) return;
   device->BeginScene();
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0x00000000, 1.0f, 0);
   DrawTextureFullScreen(device, g_globalObject->stateManager, picture.get());

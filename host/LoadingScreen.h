@@ -2,6 +2,9 @@
 // building the timeline; it stays up until the first timeline frame.
 #pragma once
 
-// Shows "gfx\loading.jpg" over the whole screen and presents it once. Does
+// The picture, in the archive.
+constexpr const char* kLoadingPicture = "gfx\\loading.jpg";
+
+// Shows kLoadingPicture over the whole screen and presents it once. Does
 // nothing, silently, when the picture cannot be loaded.
 void ShowLoadingScreen();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/DemoManager.h"
 #include "renderers/ColorRenderer.h"
@@ -10,6 +11,7 @@
 #include "renderers/PictureRenderer.h"
 #include "renderers/ZoomBlurRenderer.h"
 #include "sdk/ResourceRegistry.h"
+#include "sdk/ShowTempo.h"
 #include "transitions/CrossFadeTransition.h"
 #include "transitions/LayeredTransition.h"
 #include "transitions/SingleTransition.h"
@@ -102,6 +104,33 @@ constexpr TransitionEntry kTransitions[] = {
     {Kind::kFade, "t_blob2_to_credits", 199000, 201000, {{"r_endcloth", true, true}, {"r_black", true, true}}, 2, false, nullptr},
 };
 static_assert(sizeof(kTransitions) / sizeof(kTransitions[0]) == 28);
+
+// The earliest start of a transition that draws with the renderer.
+constexpr DWORD FirstUseMs(std::string_view renderer) {
+  DWORD first = ~DWORD{0};
+  for (const TransitionEntry& entry : kTransitions)
+    for (int i = 0; i < entry.rendererCount; ++i)
+      if (renderer == entry.renderers[i].renderer && entry.startMs < first) first = entry.startMs;
+  return first;
+}
+
+// The parts find their place on the music's grid from where the timeline
+// first uses them; the two tables must agree.
+struct PartRendererName {
+  const char* renderer;
+  const char* part;
+};
+constexpr PartRendererName kPartRenderers[] = {
+    {"r_intro", "e_intro"}, {"r_blob1", "e_blob1"}, {"r_land1", "e_land1"},   {"r_greets", "e_greets"},
+    {"r_drev", "e_drev"},   {"r_blob2", "e_blob2"}, {"r_creds", "e_creds"},   {"r_btest", "e_btest"},
+    {"r_endcloth", "e_endcloth"},
+};
+constexpr bool PartClocksMatchTimeline() {
+  for (const PartRendererName& pair : kPartRenderers)
+    if (FirstUseMs(pair.renderer) != tempo::FindPartClock(pair.part).startMs) return false;
+  return std::size(kPartRenderers) == std::size(tempo::kPartClocks);
+}
+static_assert(PartClocksMatchTimeline(), "sdk/ShowTempo.h: kPartClocks disagrees with the timeline");
 
 void AddRenderer(std::unique_ptr<CRenderer> renderer) {
   g_demoManager.AddRenderer(std::move(renderer));

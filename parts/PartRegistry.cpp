@@ -3,6 +3,8 @@
 #include <iterator>
 #include <memory>
 
+#include "host/Errors.h"
+
 const PartLibraryEntry g_partLibraries[9] = {
     {"e_intro", "dll\\intro.dll"},       {"e_blob1", "dll\\DemoEngine.dll"},
     {"e_land1", "dll\\DemoEngine.dll"},  {"e_greets", "dll\\DemoEngine.dll"},
@@ -43,16 +45,32 @@ PartRecord* LoadPart(const std::string& name, const std::string& file) {
   return record.release();
 }
 
+namespace {
+
+void LoadEntry(const PartLibraryEntry& entry) {
+  PartRecord* record = LoadPart(entry.partName, entry.libraryFile);
+  if (!record) throw std::string("error loading ") + entry.libraryFile;
+  if (!record->part) record->part = record->createPart(entry.partName, &record->partHandle);
+  // Calling init on no part would crash; the library is named instead.
+  if (!record->part) {
+    throw std::string("error creating ") + entry.partName + " in : " + entry.libraryFile;
+  }
+  if (!record->part->init()) throw std::string("error initialising ") + entry.partName;
+}
+
+}  // namespace
+
 void LoadParts(const PartLibraryEntry* entries, std::size_t count) {
   for (const PartLibraryEntry* entry = entries; entry != entries + count; ++entry) {
-    PartRecord* record = LoadPart(entry->partName, entry->libraryFile);
-    if (!record) throw std::string("error loading ") + entry->libraryFile;
-    if (!record->part) record->part = record->createPart(entry->partName, &record->partHandle);
-    // Calling init on no part would crash; the library is named instead.
-    if (!record->part) {
-      throw std::string("error creating ") + entry->partName + " in : " + entry->libraryFile;
+    // Why a library did not load or a part did not initialise is what the
+    // layer and the part said meanwhile; it follows the message.
+    const std::size_t mark = ZekDebugOutputMark();
+    try {
+      LoadEntry(*entry);
+    } catch (const std::string&) {
+      AddErrorContext(ZekDebugOutputSince(mark));
+      throw;
     }
-    if (!record->part->init()) throw std::string("error initialising ") + entry->partName;
   }
 }
 

@@ -58,7 +58,7 @@ std::vector<std::uint8_t> ArchiveBytes(const std::vector<TestEntry>& entries, bo
     out.push_back(e.unpVer);
     out.push_back(e.method);
     Put16(out, static_cast<std::uint32_t>(e.name.size()));
-    Put32(out, 0x20);
+    Put32(out, e.attributes);
     out.insert(out.end(), e.name.begin(), e.name.end());
     out.insert(out.end(), e.packed.begin(), e.packed.end());
   }

@@ -16,6 +16,7 @@ struct TestEntry {
   std::uint8_t method = 0x30;   // stored
   std::uint16_t flags = 0x8000; // ADD_SIZE present; 0x0010 solid, 0x0004 encrypted
   std::uint8_t unpVer = 20;
+  std::uint32_t attributes = 0x20;  // 0x10: a folder
 };
 
 // A stored entry holding `data`.

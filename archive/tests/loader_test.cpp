@@ -1,6 +1,7 @@
 // CRarLoader: the two lookups, memory modes, ownership of loaded buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -147,6 +148,33 @@ TEST(LoaderArchive, SlotOrderIsLoadFileThenFileExists) {
   EXPECT_EQ(size, 3u);
   HeapFree(GetProcessHeap(), 0, data);
   EXPECT_TRUE(reinterpret_cast<ExistsFn>(vtable[1])(&base, "a"));
+}
+
+std::size_t g_largestRequest = 0;
+void* RecordingAlloc(std::size_t bytes) {
+  g_largestRequest = std::max(g_largestRequest, bytes);
+  return std::malloc(bytes);
+}
+
+TEST(LoaderArchive, AnEntryClaimingMoreThanTheCapIsRefusedByNameBeforeAnyAllocation) {
+  // 80 KB of packed bits could code 170 MB of matches, so only the cap stops it.
+  rartest::TestEntry huge{"gfx\\huge.tga", Bytes(80 << 10, 0), CRarReader::kMaxEntrySize + 1, 0, 0x33};
+  const rartest::TempFile file(rartest::ArchiveBytes({huge}));
+
+  CRarReader reader;
+  reader.SetMemoryFunctions(RecordingAlloc, std::free);
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  EXPECT_FALSE(reader.ExtractFile(data, size, "gfx\\huge.tga", file.path().c_str(), nullptr));
+  EXPECT_LE(g_largestRequest, std::size_t{rar::kWindowSize});
+
+  CRarLoader loader;
+  ASSERT_TRUE(loader.OpenArchive(file.path(), CRarLoader::kModeCRuntime));
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(loader.LoadFile("GFX/HUGE.TGA", data, size));
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find(file.path() + ": gfx\\huge.tga unpacks to 134217729 bytes"), std::string::npos) << message;
+  EXPECT_EQ(data, nullptr);
 }
 
 }  // namespace

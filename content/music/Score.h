@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/music/Instruments.h"
+#include "sdk/ShowTempo.h"
 
 namespace brinefall {
 
@@ -19,10 +20,9 @@ struct Score {
   double lengthSeconds = 0.0;  // where the music has faded out
 };
 
-// Section starts in seconds, matching the picture's scene changes.
-inline constexpr double kSectionStarts[] = {0.0,   22.5,  45.0,  53.5,  84.0,
-                                            106.0, 127.0, 161.1, 188.0, 199.0};
-inline constexpr double kBeatSeconds = 0.5;  // 120 beats per minute, four beats a bar
+// The tempo and the section starts are the show's, shared with the effects.
+using tempo::kBeatSeconds;
+using tempo::kSectionStarts;
 
 Score Compose();
 

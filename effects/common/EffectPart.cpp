@@ -8,7 +8,8 @@
 
 namespace effects {
 
-EffectPart::EffectPart(const char* partName, bool hasScene) : DemoPart(partName), hasScene_(hasScene) {}
+EffectPart::EffectPart(const char* partName, bool hasScene)
+    : DemoPart(partName), hasScene_(hasScene), clock_(tempo::FindPartClock(partName)) {}
 
 bool EffectPart::LoadScene(SceneFile& scene) {
   const GlobalObject* block = HostBlock();
@@ -19,6 +20,7 @@ bool EffectPart::LoadScene(SceneFile& scene) {
     return false;
   }
   const std::string file = (*files)[0].str();
+  sceneFile_ = file;
   BYTE* data = nullptr;
   DWORD size = 0;
   if (block->loader == nullptr || !block->loader->LoadFile(file, data, size)) {
@@ -49,7 +51,7 @@ bool EffectPart::init() {
   try {
     ready_ = Setup(hasScene_ ? &scene : nullptr);
   } catch (const SceneError& error) {
-    ReportPartError(name.str(), std::string("scene: ") + error.what());
+    ReportPartError(name.str(), sceneFile_ + ": " + error.what());
     ready_ = false;
   }
   if (!ready_) ReleaseAll();
@@ -58,6 +60,7 @@ bool EffectPart::init() {
 
 bool EffectPart::update(std::int32_t timeMs) {
   if (!ready_) return false;
+  beat_ = tempo::BeatInSection(clock_.section, std::int64_t{clock_.startMs} + timeMs);
   Animate(static_cast<float>(timeMs) / 1000.0f);
   return true;
 }

@@ -11,6 +11,7 @@
 
 #include "effects/common/SceneFile.h"
 #include "sdk/DemoPart.h"
+#include "sdk/ShowTempo.h"
 #include "sdk/StateManager.h"
 
 namespace effects {
@@ -42,12 +43,18 @@ class EffectPart : public DemoPart {
   CZt3_StateManager& states() const { return *states_; }
   // Width over height of the current viewport.
   float ViewportAspect() const;
+  // Where the current frame is on the grid of the part's section of the
+  // music, counted from that section's start (not from the part's own start).
+  const tempo::BeatPosition& beat() const { return beat_; }
 
  private:
   bool LoadScene(SceneFile& scene);
 
   bool hasScene_;
+  std::string sceneFile_;  // for messages
   bool ready_ = false;
+  tempo::PartClock clock_;
+  tempo::BeatPosition beat_;
   IDirect3DDevice8* device_ = nullptr;
   CZt3_StateManager* states_ = nullptr;
 };

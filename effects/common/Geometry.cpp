@@ -137,7 +137,8 @@ MeshData Segment(const D3DXVECTOR3& from, const D3DXVECTOR3& to, float radiusFro
 }
 
 D3DCOLOR ColorFromValue(const D3DCOLORVALUE& c) {
-  auto byte = [](float f) { return static_cast<DWORD>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  // NaN counts as 0: a comparison with it is false.
+  auto byte = [](float f) { return static_cast<DWORD>((f > 0.0f ? std::min(f, 1.0f) : 0.0f) * 255.0f + 0.5f); };
   return (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
 }
 

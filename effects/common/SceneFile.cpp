@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 namespace effects {
 namespace {
@@ -32,7 +34,13 @@ bool ParseFloat(const std::string& word, float& out) {
   const char* first = word.data();
   const char* last = first + word.size();
   auto [end, error] = std::from_chars(first, last, out);
-  return error == std::errc{} && end == last;
+  return error == std::errc{} && end == last && std::isfinite(out);
+}
+
+std::string Show(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
 }
 
 bool ParseHexColour(const std::string& word, D3DCOLORVALUE& out) {
@@ -87,7 +95,7 @@ std::vector<float> SceneSection::Numbers(std::string_view key) const {
   std::vector<float> numbers;
   for (const std::string& word : entry.values) {
     float value = 0;
-    if (!ParseFloat(word, value)) Fail(entry, "expects numbers, not '" + word + "'");
+    if (!ParseFloat(word, value)) Fail(entry, "expects finite numbers, not '" + word + "'");
     numbers.push_back(value);
   }
   if (numbers.empty()) Fail(entry, "has no value");
@@ -100,10 +108,31 @@ float SceneSection::Number(std::string_view key) const {
   return numbers[0];
 }
 
+float SceneSection::Number(std::string_view key, Range range) const {
+  const float value = Number(key);
+  if (value < range.min || value > range.max)
+    Fail(Require(key), "must be from " + Show(range.min) + " to " + Show(range.max) + ", not " + Show(value));
+  return value;
+}
+
+int SceneSection::Integer(std::string_view key, int min, int max) const {
+  const float value = Number(key, {float(min), float(max)});
+  if (value != std::floor(value)) Fail(Require(key), "must be a whole number, not " + Show(value));
+  return static_cast<int>(value);
+}
+
 D3DXVECTOR3 SceneSection::Vector(std::string_view key) const {
   const std::vector<float> n = Numbers(key);
   if (n.size() != 3) Fail(Require(key), "expects three numbers");
   return {n[0], n[1], n[2]};
+}
+
+D3DXVECTOR3 SceneSection::Direction(std::string_view key) const {
+  const D3DXVECTOR3 v = Vector(key);
+  // Squared length in double: three finite floats cannot overflow it.
+  const double length2 = double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z;
+  if (!(length2 > 1e-12)) Fail(Require(key), "must not be a zero vector");
+  return v;
 }
 
 D3DCOLORVALUE SceneSection::Color(std::string_view key) const {
@@ -132,6 +161,10 @@ float SceneSection::Number(std::string_view key, float fallback) const {
   return Has(key) ? Number(key) : fallback;
 }
 
+float SceneSection::Number(std::string_view key, float fallback, Range range) const {
+  return Has(key) ? Number(key, range) : fallback;
+}
+
 D3DXVECTOR3 SceneSection::Vector(std::string_view key, const D3DXVECTOR3& fallback) const {
   return Has(key) ? Vector(key) : fallback;
 }
@@ -140,7 +173,30 @@ D3DCOLORVALUE SceneSection::Color(std::string_view key, const D3DCOLORVALUE& fal
   return Has(key) ? Color(key) : fallback;
 }
 
+namespace {
+
+std::string TooLong(std::string_view what, std::size_t limit) {
+  return std::string(what) + " longer than " + std::to_string(limit) + " characters";
+}
+
+// A value line's key and words within the limits, or the reason why not.
+std::string CheckEntry(const SceneEntry& entry) {
+  if (entry.key.size() > SceneLimits::kWordChars) return TooLong("a key", SceneLimits::kWordChars);
+  if (entry.values.size() > SceneLimits::kValuesPerKey)
+    return "'" + entry.key + "' has more than " + std::to_string(SceneLimits::kValuesPerKey) + " values";
+  for (const std::string& word : entry.values)
+    if (word.size() > SceneLimits::kWordChars) return "'" + entry.key + "' has a value" + TooLong("", SceneLimits::kWordChars);
+  return {};
+}
+
+}  // namespace
+
 SceneFile SceneFile::Parse(std::string_view text) {
+  if (text.size() > SceneLimits::kFileBytes)
+    throw SceneError("the scene is " + std::to_string(text.size()) + " bytes long, more than the " +
+                     std::to_string(SceneLimits::kFileBytes) + " a scene may have");
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   SceneFile scene;
   int lineNumber = 0;
   while (!text.empty()) {
@@ -148,13 +204,18 @@ SceneFile SceneFile::Parse(std::string_view text) {
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++lineNumber;
+    const std::string where = "line " + std::to_string(lineNumber) + ": ";
+    if (line.size() > SceneLimits::kLineChars) throw SceneError(where + TooLong("the line is", SceneLimits::kLineChars));
     line = line.substr(0, CommentStart(line));
     line = Trim(line);
     if (line.empty()) continue;
-    const std::string where = "line " + std::to_string(lineNumber) + ": ";
     if (line.front() == '[') {
       if (line.back() != ']' || line.size() < 3) throw SceneError(where + "malformed section header");
-      scene.sections_.emplace_back(std::string(Trim(line.substr(1, line.size() - 2))), lineNumber);
+      const std::string_view name = Trim(line.substr(1, line.size() - 2));
+      if (name.size() > SceneLimits::kWordChars) throw SceneError(where + TooLong("a section name", SceneLimits::kWordChars));
+      if (scene.sections_.size() == SceneLimits::kSections)
+        throw SceneError(where + "more than " + std::to_string(SceneLimits::kSections) + " sections");
+      scene.sections_.emplace_back(std::string(name), lineNumber);
       continue;
     }
     const std::size_t equals = line.find('=');
@@ -163,7 +224,12 @@ SceneFile SceneFile::Parse(std::string_view text) {
     SceneEntry entry{std::string(Trim(line.substr(0, equals))), SplitValues(line.substr(equals + 1)),
                      lineNumber};
     if (entry.key.empty()) throw SceneError(where + "missing key");
-    scene.sections_.back().Add(std::move(entry));
+    if (const std::string why = CheckEntry(entry); !why.empty()) throw SceneError(where + why);
+    SceneSection& section = scene.sections_.back();
+    if (section.size() == SceneLimits::kKeysPerSection)
+      throw SceneError(where + "more than " + std::to_string(SceneLimits::kKeysPerSection) + " keys in [" +
+                       section.name() + "]");
+    section.Add(std::move(entry));
   }
   return scene;
 }

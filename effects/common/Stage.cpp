@@ -58,7 +58,7 @@ D3DMATERIAL8 Material(const D3DCOLORVALUE& diffuse, const D3DCOLORVALUE& ambient
 std::vector<D3DLIGHT8> SceneLights(const SceneFile& scene, const D3DCOLORVALUE& specular) {
   std::vector<D3DLIGHT8> lights;
   for (const SceneSection* light : scene.Sections("light"))
-    lights.push_back(DirectionalLight(light->Vector("direction"), light->Color("diffuse"),
+    lights.push_back(DirectionalLight(light->Direction("direction"), light->Color("diffuse"),
                                       light->Color("specular", specular)));
   if (lights.empty() || lights.size() > 4) throw SceneError("one to four [light] sections expected");
   return lights;

@@ -19,6 +19,15 @@ float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 }  // namespace
 
 float TileNoise(float x, float y, int period, unsigned seed) {
+  // Into one period first, where the noise repeats anyway: the lattice
+  // coordinates then always fit an int.
+  const auto wrap = [period](float v) {
+    if (!std::isfinite(v)) return 0.0f;
+    v = std::fmod(v, static_cast<float>(period));
+    return v < 0.0f ? v + static_cast<float>(period) : v;
+  };
+  x = wrap(x);
+  y = wrap(y);
   const int x0 = static_cast<int>(std::floor(x));
   const int y0 = static_cast<int>(std::floor(y));
   const float fx = Smooth(x - static_cast<float>(x0));

@@ -24,8 +24,7 @@ class BlobsPart final : public EffectPart {
  private:
   bool Setup(const SceneFile* scene) override {
     const SceneSection& blobs = scene->Section("blobs");
-    count_ = static_cast<int>(blobs.Number("count"));
-    if (count_ < 1 || count_ > 8) throw SceneError("[blobs] count must be 1 to 8");
+    count_ = blobs.Integer("count", 1, 8);
     radius_ = blobs.Number("radius");
     orbit_ = blobs.Number("orbit");
     wobble_ = blobs.Number("wobble");

@@ -18,8 +18,7 @@ class ClothPart final : public EffectPart {
  private:
   bool Setup(const SceneFile* scene) override {
     const SceneSection& cloth = scene->Section("cloth");
-    cells_ = static_cast<int>(cloth.Number("cells"));
-    if (cells_ < 4 || cells_ > 120) throw SceneError("[cloth] cells must be 4 to 120");
+    cells_ = cloth.Integer("cells", 4, 120);
     width_ = cloth.Number("width");
     height_ = cloth.Number("height");
     wind_ = cloth.Number("wind");

@@ -1,5 +1,6 @@
 // e_creds: a polished torus knot turning slowly above the credits. It draws
 // no background of its own: the credits picture shows around it.
+#include <algorithm>
 #include <cmath>
 
 #include "effects/common/EffectPart.h"
@@ -17,18 +18,16 @@ class KnotPart final : public EffectPart {
  private:
   bool Setup(const SceneFile* scene) override {
     const SceneSection& knot = scene->Section("knot");
-    const int p = static_cast<int>(knot.Number("p"));
-    const int q = static_cast<int>(knot.Number("q"));
-    if (p < 1 || q < 1 || p > 9 || q > 9) throw SceneError("[knot] p and q must be 1 to 9");
-    const float radius = knot.Number("radius");
-    const float tube = knot.Number("tube");
-    const int steps = static_cast<int>(knot.Number("steps"));
-    if (steps < 16 || steps > 1200) throw SceneError("[knot] steps must be 16 to 1200");
+    const int p = knot.Integer("p", 1, 9);
+    const int q = knot.Integer("q", 1, 9);
+    const float radius = knot.Number("radius", {0.01f, 100});
+    const float tube = knot.Number("tube", {0.001f, 10});
+    const int steps = knot.Integer("steps", 16, 1200);
     spin_ = knot.Vector("spin");
     position_ = knot.Vector("position");
     const SceneSection& look = scene->Section("look");
     const D3DCOLORVALUE inner = look.Color("color_a"), outer = look.Color("color_b");
-    shine_ = look.Number("reflection");
+    shine_ = look.Number("reflection", {0, 1});
     lights_ = SceneLights(*scene, {1, 1, 1, 1});
 
     std::vector<D3DXVECTOR3> path;
@@ -61,14 +60,19 @@ class KnotPart final : public EffectPart {
     D3DXMatrixMultiply(&world, &spin, &move);
     SetWorld(d, world);
     SetLights(d, lights_.data(), static_cast<int>(lights_.size()));
-    const D3DMATERIAL8 metal = Material({1, 1, 1, 1}, {0.25f, 0.25f, 0.3f, 1}, {1, 1, 1, 1}, 48.0f, {0, 0, 0, 1});
+    // A glint on every beat: the highlight and the reflection flare, then settle.
+    const float glint = beat().Accent(6.0);
+    const float specular = 0.7f + 0.8f * glint;
+    const D3DMATERIAL8 metal = Material({1, 1, 1, 1}, {0.25f, 0.25f, 0.3f, 1}, {specular, specular, specular, 1},
+                                        48.0f + 40.0f * glint, {0, 0, 0, 1});
     UseVertexColourMaterial(d, metal);
     RenderStateSet lit = LitStates(nullptr);
     lit.ambient = 0xFF202028u;
     states().Apply(lit);
     knot_.Draw(d);
     RenderStateSet shine = EnvironmentStates(environment_.get());
-    shine.textureFactor = ColorFromValue({shine_, shine_, shine_, 1});
+    const float reflection = std::min(1.0f, shine_ * (1.0f + 0.6f * glint));
+    shine.textureFactor = ColorFromValue({reflection, reflection, reflection, 1});
     shine.colorArg2[0] = D3DTA_TFACTOR;
     shine.SetColorOp(0, D3DTOP_MODULATE);
     states().Apply(shine);

@@ -37,8 +37,7 @@ class LandscapePart final : public EffectPart {
     amplitude_ = terrain.Number("amplitude");
     featureSize_ = terrain.Number("feature_size");
     valleyWidth_ = terrain.Number("valley_width");
-    const int cells = static_cast<int>(terrain.Number("cells"));
-    if (cells < 8 || cells > 180) throw SceneError("[terrain] cells must be 8 to 180");
+    const int cells = terrain.Integer("cells", 8, 180);
     const SceneSection& colours = scene->Section("colors");
     const D3DCOLORVALUE low = colours.Color("low"), mid = colours.Color("mid"), high = colours.Color("high"),
                         rock = colours.Color("rock");

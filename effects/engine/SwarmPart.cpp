@@ -48,11 +48,9 @@ class SwarmPart final : public EffectPart {
  private:
   bool Setup(const SceneFile* scene) override {
     const SceneSection& swarm = scene->Section("swarm");
-    count_ = static_cast<int>(swarm.Number("count"));
-    if (count_ < 8 || count_ > 1200) throw SceneError("[swarm] count must be 8 to 1200");
-    cube_ = swarm.Number("cube");
-    shapeSeconds_ = swarm.Number("shape_seconds");
-    beat_ = swarm.Number("beat_seconds");
+    count_ = swarm.Integer("count", 8, 1200);
+    cube_ = swarm.Number("cube", {0.001f, 1});
+    shapeBars_ = swarm.Integer("shape_bars", 1, 16);
     const SceneSection& look = scene->Section("look");
     colourA_ = look.Color("color_a");
     colourB_ = look.Color("color_b");
@@ -74,12 +72,13 @@ class SwarmPart final : public EffectPart {
   void Animate(float seconds) override { seconds_ = seconds; }
 
   void Place() {
-    const float phase = seconds_ / shapeSeconds_;
-    const int from = static_cast<int>(phase) % kShapes, to = (from + 1) % kShapes;
+    // Figures change on bar lines, the swarm pulses on every beat.
+    const float phase = static_cast<float>(beat().beats / (tempo::kBeatsPerBar * shapeBars_));
+    const int from = static_cast<int>(std::fmod(phase, float(kShapes))), to = (from + 1) % kShapes;
     const float hold = 0.55f;  // part of each period spent on the figure
     float blend = std::clamp((phase - std::floor(phase) - hold) / (1.0f - hold), 0.0f, 1.0f);
     blend = blend * blend * (3.0f - 2.0f * blend);
-    const float beat = std::pow(1.0f - std::fmod(seconds_, beat_) / beat_, 4.0f);
+    const float beat = EffectPart::beat().Accent(4.0);
     const std::size_t perCube = unitCube_.vertices.size();
     for (int i = 0; i < count_; ++i) {
       // Each cube leaves a little later than the one before: the swarm flows.
@@ -107,9 +106,12 @@ class SwarmPart final : public EffectPart {
     IDirect3DDevice8* d = device();
     backdrop_.Draw(d, states(), backTop_, backBottom_);
     Place();
-    const float angle = seconds_ * 0.25f;
-    SetCamera(d, {std::sin(angle) * 9.0f, 2.5f * std::sin(seconds_ * 0.2f), -std::cos(angle) * 9.0f}, {0, 0, 0}, {0, 1, 0},
-              50.0f, ViewportAspect(), 0.5f, 60.0f);
+    // An orbit that cuts to a new side of the swarm every second bar.
+    const int shot = std::max(0, beat().Bar() / 2);
+    const float angle = seconds_ * 0.25f + static_cast<float>(shot) * 2.4f;
+    const float distance = 9.0f - 1.5f * static_cast<float>(shot % 2);
+    SetCamera(d, {std::sin(angle) * distance, 2.5f * std::sin(seconds_ * 0.2f + static_cast<float>(shot)), -std::cos(angle) * distance},
+              {0, 0, 0}, {0, 1, 0}, 50.0f, ViewportAspect(), 0.5f, 60.0f);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     SetWorld(d, identity);
@@ -133,7 +135,8 @@ class SwarmPart final : public EffectPart {
   }
 
   int count_ = 0;
-  float cube_ = 0.1f, shapeSeconds_ = 6.75f, beat_ = 0.5f;
+  float cube_ = 0.1f;
+  int shapeBars_ = 3;
   D3DCOLORVALUE colourA_{}, colourB_{};
   D3DCOLOR backTop_ = 0, backBottom_ = 0;
   std::vector<D3DLIGHT8> lights_;

@@ -29,25 +29,24 @@ class TreePart final : public EffectPart {
  private:
   bool Setup(const SceneFile* scene) override {
     const SceneSection& tree = scene->Section("tree");
-    depth_ = static_cast<int>(tree.Number("depth"));
-    if (depth_ < 1 || depth_ > 8) throw SceneError("[tree] depth must be 1 to 8");
-    children_ = static_cast<int>(tree.Number("children"));
-    if (children_ < 1 || children_ > 4) throw SceneError("[tree] children must be 1 to 4");
-    spread_ = D3DXToRadian(tree.Number("spread"));
-    shrink_ = tree.Number("shrink");
-    growSeconds_ = tree.Number("grow_seconds");
+    depth_ = tree.Integer("depth", 1, 8);
+    children_ = tree.Integer("children", 1, 4);
+    spread_ = D3DXToRadian(tree.Number("spread", {0, 180}));
+    shrink_ = tree.Number("shrink", {0.05f, 1});
+    growSeconds_ = tree.Number("grow_seconds", {0.1f, 3600});
     const SceneSection& look = scene->Section("look");
     bark_ = look.Color("bark");
     young_ = look.Color("young");
     blossom_ = look.Color("blossom");
     const SceneSection& camera = scene->Section("camera");
-    distance_ = camera.Number("distance");
-    fov_ = camera.Number("fov");
+    distance_ = camera.Number("distance", {0.5f, 1000});
+    fov_ = camera.Number("fov", {1, 179});
     lights_ = SceneLights(*scene, {0.3f, 0.3f, 0.3f, 1});
 
     branches_.clear();
-    std::mt19937 random(static_cast<unsigned>(tree.Number("seed")));
-    Grow({0, -3.2f, 0}, {0, 1, 0}, tree.Number("trunk"), tree.Number("radius"), 0.0f, 0, random);
+    std::mt19937 random(static_cast<unsigned>(tree.Integer("seed", 0, 1 << 24)));
+    Grow({0, -3.2f, 0}, {0, 1, 0}, tree.Number("trunk", {0.01f, 100}), tree.Number("radius", {0.001f, 10}), 0.0f, 0,
+         random);
     if (branches_.size() * (kSides + 1) * 2 > 60000) throw SceneError("[tree] too many branches");
     work_ = {};
     for (const Branch& b : branches_) work_.Append(Segment(b.from, b.from + b.direction, b.radius, b.radius, kSides));
@@ -102,6 +101,14 @@ class TreePart final : public EffectPart {
 
   void Animate(float seconds) override { seconds_ = seconds; }
 
+  // The tree grows in surges: most of each beat's growth comes right after
+  // the beat, so it keeps pace with the clock from one beat to the next.
+  float GrowthSeconds() const {
+    const float fraction = static_cast<float>(beat().BeatFraction());
+    const float surge = 1.0f - (1.0f - fraction) * (1.0f - fraction) * (1.0f - fraction);
+    return seconds_ + (surge - fraction) * static_cast<float>(tempo::kBeatSeconds);
+  }
+
   // Rewrites every branch's tube for the growth g: length follows an ease
   // out, thickness keeps growing a little after the length is reached.
   void Rebuild(float g) {
@@ -122,7 +129,7 @@ class TreePart final : public EffectPart {
 
   void Draw() override {
     IDirect3DDevice8* d = device();
-    const float g = std::clamp(seconds_ / growSeconds_, 0.0f, 1.0f);
+    const float g = std::clamp(GrowthSeconds() / growSeconds_, 0.0f, 1.0f);
     Rebuild(g);
     const float angle = seconds_ * 0.18f;
     const float distance = distance_ * (1.15f - 0.25f * g);
@@ -146,8 +153,9 @@ class TreePart final : public EffectPart {
     D3DXMATRIX view;
     d->GetTransform(D3DTS_VIEW, &view);
     const D3DXVECTOR3 right(view._11, view._21, view._31), up(view._12, view._22, view._32);
+    const float kick = 1.0f + 0.3f * beat().Accent(4.0);
     for (std::size_t i = 0; i < tips_.size(); ++i) {
-      const float size = 0.24f * open * (0.75f + 0.25f * std::sin(seconds_ * 5.0f + static_cast<float>(i)));
+      const float size = 0.24f * open * kick * (0.75f + 0.25f * std::sin(seconds_ * 5.0f + static_cast<float>(i)));
       const D3DXVECTOR3 offsets[4] = {(-right + up) * size, (right + up) * size, (-right - up) * size, (right - up) * size};
       for (std::size_t k = 0; k < 4; ++k) petals_[i * 4 + k].position = tips_[i] + offsets[k];
     }

@@ -1,5 +1,6 @@
 // e_intro: a flight through a glowing, winding tunnel of light panels, with
 // sparks streaming past and a light that travels with the camera.
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -11,12 +12,14 @@
 namespace effects {
 namespace {
 
-constexpr float kLength = 180.0f;   // tunnel length in world units
+constexpr float kLength = 200.0f;   // tunnel length in world units
 constexpr float kRadius = 3.0f;
-constexpr float kSpeed = 7.0f;      // units per second
-constexpr int kRings = 360;
+constexpr float kStartSpeed = 4.0f;     // units per second
+constexpr float kAcceleration = 0.27f;  // units per second squared
+constexpr int kRings = 400;
 constexpr int kSides = 28;
 constexpr int kSparks = 1400;
+constexpr float kFlashSeconds = 22.5f;  // the end of the flight, where the show cuts to the blobs
 
 // The tunnel's centre line: a slow double wobble.
 D3DXVECTOR3 CentreAt(float z) {
@@ -100,7 +103,7 @@ class TunnelPart final : public EffectPart {
 
   void Draw() override {
     IDirect3DDevice8* d = device();
-    const float z = seconds_ * kSpeed;
+    const float z = seconds_ * (kStartSpeed + 0.5f * kAcceleration * seconds_);
     const D3DXVECTOR3 eye = CentreAt(z);
     const D3DXVECTOR3 at = CentreAt(z + 6.0f);
     const float roll = std::sin(seconds_ * 0.23f) * 0.5f;
@@ -112,7 +115,8 @@ class TunnelPart final : public EffectPart {
 
     // Fade in from black over the first seconds.
     const float fade = std::min(1.0f, seconds_ / 2.5f);
-    const float pulse = 0.75f + 0.25f * std::sin(seconds_ * 2.0f * D3DX_PI * 0.5f);
+    // The warm light ahead kicks on every beat.
+    const float pulse = 0.6f + 0.7f * beat().Accent(3.0);
     const D3DLIGHT8 lights[2] = {
         PointLight(CentreAt(z + 2.0f), {1.4f * fade, 1.5f * fade, 1.8f * fade, 1}, 40.0f, 0.12f),
         PointLight(CentreAt(z + 16.0f), {0.9f * fade * pulse, 0.35f * fade * pulse, 1.1f * fade * pulse, 1}, 30.0f, 0.2f),
@@ -132,8 +136,24 @@ class TunnelPart final : public EffectPart {
     states().Apply(walls);
     wall_.Draw(d);
 
-    states().Apply(AdditiveStates(glow_.get()));
+    RenderStateSet sparks = AdditiveStates(glow_.get());
+    sparks.SetColorOp(1, D3DTOP_MODULATE);
+    sparks.colorArg1[1] = D3DTA_CURRENT;
+    sparks.colorArg2[1] = D3DTA_TFACTOR;
+    sparks.SetAlphaOp(1, D3DTOP_SELECTARG1);
+    sparks.alphaArg1[1] = D3DTA_CURRENT;
+    const float level = std::min(1.0f, fade * SparkLevel());
+    sparks.textureFactor = ColorFromValue({level, level, level, 1});
+    states().Apply(sparks);
     sparks_.Draw(d);
+  }
+
+  // The sparks thicken as the flight speeds up, flare on every bar and burn
+  // brightest into the fade at the end of the section.
+  float SparkLevel() const {
+    const float build = std::min(1.0f, seconds_ / kFlashSeconds);
+    const float flash = std::clamp((seconds_ - (kFlashSeconds - 1.0f)) / 1.0f, 0.0f, 1.0f);
+    return 0.3f + 0.45f * build * build + 0.35f * beat().BarAccent(5.0) + 0.6f * flash;
   }
 
   void ReleaseAll() override {

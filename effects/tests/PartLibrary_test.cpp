@@ -2,6 +2,8 @@
 // created and initialised on a real device with its scene, or refusing to
 // initialise when its scene is missing or malformed.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -153,6 +155,54 @@ TEST_F(HostedParts, MissingOrMalformedScenesFailInitCleanly) {
     CResourceRegistry registry;
     if (c.registered) registry.AddResource("e_blob1", "scene", "3d\\etst2.zt3", false);
     EXPECT_FALSE(CreateAndInit("/DemoEngine.so", "e_blob1", &loader, &registry)) << (c.text ? c.text : "(missing)");
+    FreeLibrary(module_);
+    module_ = nullptr;
+  }
+}
+
+std::string ReadContent(const std::string& name) {
+  std::ifstream in(std::string(ZEK_CONTENT_DATA) + "/3d/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The shipped scene with the first line that starts with `key =` replaced.
+std::string WithValue(std::string text, const std::string& key, const std::string& value) {
+  const std::size_t at = text.find("\n" + key + " =");
+  if (at == std::string::npos) return "no key " + key;
+  const std::size_t end = text.find('\n', at + 1);
+  return text.replace(at + 1, end - at - 1, key + " = " + value);
+}
+
+TEST_F(HostedParts, ScenesWithValuesOutOfRangeFailInitWithTheReason) {
+  const struct {
+    const char* part;
+    const char* file;
+    const char* key;
+    const char* value;
+    const char* reason;
+  } cases[] = {
+      {"e_drev", "drev.zt3", "depth", "20", "'depth' must be from 1 to 8, not 20"},
+      {"e_drev", "drev.zt3", "seed", "-1", "'seed' must be from 0 to"},
+      {"e_drev", "drev.zt3", "fov", "0", "'fov' must be from 1 to 179, not 0"},
+      {"e_drev", "drev.zt3", "grow_seconds", "nan", "'grow_seconds' expects finite numbers, not 'nan'"},
+      {"e_creds", "creds_part.zt3", "p", "2.5", "'p' must be a whole number, not 2.5"},
+      {"e_creds", "creds_part.zt3", "steps", "1e9", "'steps' must be from 16 to 1200"},
+      {"e_creds", "creds_part.zt3", "tube", "inf", "'tube' expects finite numbers, not 'inf'"},
+      {"e_btest", "btest.zt3", "count", "1e10", "'count' must be from 8 to 1200"},
+      {"e_btest", "btest.zt3", "cube", "nan", "'cube' expects finite numbers"},
+      {"e_btest", "btest.zt3", "shape_bars", "0", "'shape_bars' must be from 1 to 16, not 0"},
+      {"e_btest", "btest.zt3", "direction", "nan 1 0", "'direction' expects finite numbers, not 'nan'"},
+      {"e_btest", "btest.zt3", "direction", "0 0 0", "'direction' must not be a zero vector"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = std::string("3d\\") + c.file;
+    OneFileLoader loader(file, WithValue(ReadContent(c.file), c.key, c.value));
+    CResourceRegistry registry;
+    registry.AddResource(c.part, "scene", file.c_str(), false);
+    const std::size_t mark = ZekDebugOutputMark();
+    EXPECT_FALSE(CreateAndInit("/DemoEngine.so", c.part, &loader, &registry)) << c.part << " " << c.key;
+    EXPECT_NE(ZekDebugOutputSince(mark).find(std::string(c.part) + ": " + file + ": line "), std::string::npos);
+    EXPECT_NE(ZekDebugOutputSince(mark).find(c.reason), std::string::npos) << ZekDebugOutputSince(mark);
     FreeLibrary(module_);
     module_ = nullptr;
   }

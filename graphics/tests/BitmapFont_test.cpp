@@ -11,7 +11,7 @@
 
 #include "graphics/tests/GlDevice.h"
 #include "sdk/StateManager.h"
-#include "sdk/tests/RecordingDevice.h"
+#include "testkit/RecordingDevice.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The device manager on a made-up Direct3D: enumeration, mode and behaviour
-// choice, device text, fallbacks, messages, full-screen switch and closing.
+// choice, device text, fallbacks, messages, full screen and closing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -252,30 +252,34 @@ TEST_F(D3DHandlerTest, OpensWindowedWithTheClientAreaAsBackBuffer) {
   EXPECT_TRUE(g_boxes.empty());
 }
 
-TEST_F(D3DHandlerTest, SwitchesToFullScreenWithTheChosenMode) {
+TEST_F(D3DHandlerTest, OpensFullScreenAtOnceWithTheChosenMode) {
   fake_.adapters[0].modes.push_back(Mode(800, 600, D3DFMT_R5G6B5));
   ASSERT_EQ(Create(800, 600, true), S_OK);
   EXPECT_FALSE(handler_->windowed);
   EXPECT_TRUE(handler_->ready);
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(handler_->window, GWL_STYLE)), 0x90080000u);
-  ASSERT_EQ(fake_.device.resets.size(), 1u);
-  const D3DPRESENT_PARAMETERS& reset = fake_.device.resets[0];
-  EXPECT_FALSE(reset.Windowed);
-  EXPECT_EQ(reset.BackBufferWidth, 800u);
-  EXPECT_EQ(reset.BackBufferHeight, 600u);
-  EXPECT_EQ(reset.BackBufferFormat, D3DFMT_X8R8G8B8);
-  EXPECT_EQ(reset.AutoDepthStencilFormat, D3DFMT_D24S8);
+  ASSERT_EQ(fake_.creations.size(), 1u);
+  const D3DPRESENT_PARAMETERS& params = fake_.creations[0].params;
+  EXPECT_FALSE(params.Windowed);
+  EXPECT_EQ(params.BackBufferWidth, 800u);
+  EXPECT_EQ(params.BackBufferHeight, 600u);
+  EXPECT_EQ(params.BackBufferFormat, D3DFMT_X8R8G8B8);
+  EXPECT_EQ(params.AutoDepthStencilFormat, D3DFMT_D24S8);
+  EXPECT_TRUE(fake_.device.resets.empty());
   EXPECT_EQ(handler_->backBufferDesc.Width, 800u);
 }
 
-TEST_F(D3DHandlerTest, FailedFullScreenResetCarriesOnInAWindow) {
-  fake_.device.resetResult = D3DERR_INVALIDCALL;
+TEST_F(D3DHandlerTest, FullScreenThatWillNotOpenCarriesOnInAWindow) {
+  fake_.fullScreenCreateResult = D3DERR_INVALIDCALL;
   ASSERT_EQ(Create(800, 600, true), S_OK);
   EXPECT_TRUE(handler_->windowed);
   EXPECT_TRUE(handler_->ready);
-  EXPECT_EQ(fake_.creations.size(), 2u);
+  ASSERT_EQ(fake_.creations.size(), 2u);
+  EXPECT_FALSE(fake_.creations[0].params.Windowed);
   EXPECT_TRUE(fake_.creations[1].params.Windowed);
-  EXPECT_EQ(handler_->windowStyle, static_cast<DWORD>(GetWindowLongA(handler_->window, GWL_STYLE)));
+  EXPECT_EQ(fake_.creations[1].type, D3DDEVTYPE_HAL);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(handler_->window, GWL_STYLE)), 0x10CE0000u);
+  EXPECT_TRUE(g_boxes.empty());  // no reference-device warning on the way
 }
 
 TEST_F(D3DHandlerTest, ReferenceDeviceIsChosenWithAWarningThatSaysWhy) {

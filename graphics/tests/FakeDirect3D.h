@@ -113,6 +113,7 @@ class FakeDirect3D final : public IDirect3D8 {
   std::vector<FakeAdapter> adapters{FakeAdapter{}};
   HRESULT halCreateResult = D3D_OK;
   HRESULT refCreateResult = D3D_OK;
+  HRESULT fullScreenCreateResult = D3D_OK;  // for creations that are not windowed
   FakeDevice device;
   std::vector<CreateDeviceCall> creations;
   ULONG references = 1;
@@ -167,6 +168,7 @@ class FakeDirect3D final : public IDirect3D8 {
     creations.push_back(CreateDeviceCall{a, type, focus, behavior, *params});
     const HRESULT result = type == D3DDEVTYPE_HAL ? halCreateResult : refCreateResult;
     if (FAILED(result)) return result;
+    if (!params->Windowed && FAILED(fullScreenCreateResult)) return fullScreenCreateResult;
     device.caps = type == D3DDEVTYPE_HAL ? adapters[a].halCaps : adapters[a].refCaps;
     device.backBuffer.desc.Width = params->BackBufferWidth;
     device.backBuffer.desc.Height = params->BackBufferHeight;

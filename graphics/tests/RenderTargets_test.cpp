@@ -6,7 +6,7 @@
 
 #include "graphics/tests/GlDevice.h"
 #include "host/Errors.h"
-#include "sdk/tests/RecordingDevice.h"
+#include "testkit/RecordingDevice.h"
 #include "sdk/GlobalObject.h"
 
 namespace {

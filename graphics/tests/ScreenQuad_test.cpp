@@ -12,7 +12,7 @@
 #include "graphics/tests/GlDevice.h"
 #include "testkit/MemoryLoader.h"
 #include "sdk/StateManager.h"
-#include "sdk/tests/RecordingDevice.h"
+#include "testkit/RecordingDevice.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "graphics/Textures.h"
 #include "graphics/tests/GlDevice.h"
 #include "testkit/MemoryLoader.h"
-#include "sdk/tests/RecordingDevice.h"
+#include "testkit/RecordingDevice.h"
 
 namespace {
 
@@ -51,6 +51,47 @@ TEST(LoadTexture, FailsWithoutCreatingForMissingOrUnreadableFiles) {
   EXPECT_EQ(loader.handedOut, 1);
   IDirect3DTexture8* texture = nullptr;
   EXPECT_FALSE(LoadTexture("gfx\\broken.jpg", gl.device, nullptr, &texture, nullptr));
+}
+
+// Hands out one picture prepared ahead, once.
+class OnePreparedPicture final : public CPreparedPictures {
+ public:
+  OnePreparedPicture(std::string name, std::optional<zek::PreparedTexture> picture)
+      : name_(std::move(name)), picture_(std::move(picture)) {}
+  std::optional<zek::PreparedTexture> Take(const char* name) override {
+    asked.push_back(name);
+    return name == name_ ? std::exchange(picture_, std::nullopt) : std::nullopt;
+  }
+  std::vector<std::string> asked;
+
+ private:
+  std::string name_;
+  std::optional<zek::PreparedTexture> picture_;
+};
+
+TEST(LoadTexture, TakesAPicturePreparedAheadAndLoadsTheRestItself) {
+  GlDevice gl(64, 64);
+  REQUIRE_DEVICE(gl);
+  const auto tga = MakeTga(3, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0, 0, 0xFFFFFFFF});
+  OnePreparedPicture pictures("gfx\\ready.tga", PrepareForLoadTexture(tga.data(), DWORD(tga.size())));
+  MemoryLoader loader;
+  loader.files["gfx\\other.tga"] = tga;
+  SetPreparedPictures(&pictures);
+  IDirect3DTexture8* ready = nullptr;
+  IDirect3DTexture8* other = nullptr;
+  D3DXIMAGE_INFO info{};
+  EXPECT_TRUE(LoadTexture("gfx\\ready.tga", gl.device, &loader, &ready, &info));
+  EXPECT_EQ(loader.handedOut, 0);  // nothing read for it
+  EXPECT_EQ(info.Width, 3u);
+  EXPECT_TRUE(LoadTexture("gfx\\other.tga", gl.device, &loader, &other, nullptr));
+  EXPECT_EQ(loader.handedOut, 1);
+  SetPreparedPictures(nullptr);
+  EXPECT_EQ(pictures.asked, (std::vector<std::string>{"gfx\\ready.tga", "gfx\\other.tga"}));
+  ASSERT_NE(ready, nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(ready->GetLevelCount(), other->GetLevelCount());
+  ready->Release();
+  other->Release();
 }
 
 TEST(CreateShaderFromText, PassesTheTextWithoutItsLastCharacter) {

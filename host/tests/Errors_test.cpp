@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -110,12 +111,42 @@ TEST_F(ErrorReport, EachRunAppendsOneLinePerMessageAndShowsOneBox) {
   EXPECT_EQ(g_box.text, "first\nsecond\n");
 }
 
-TEST_F(ErrorReport, UnwritableLogStillShowsTheBox) {
-  std::filesystem::create_directory("debug.log");  // cannot be opened as a file
+TEST_F(ErrorReport, UnwritableLogIsSaidOnStderrAndStillShowsTheBox) {
+  const struct {
+    std::function<void()> spoil;
+    const char* said;
+  } cases[] = {
+      {[] { std::filesystem::create_directory("debug.log"); }, "debug.log could not be written: Is a directory\n"},
+      {[] { std::filesystem::create_symlink("/dev/full", "debug.log"); },
+       "debug.log could not be written: No space left on device\n"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all("debug.log");
+    c.spoil();
+    g_errors = {"error initialising e_blob1"};
+    g_box = {};
+    const std::size_t mark = ZekDebugOutputMark();
+    ReportErrors();
+    EXPECT_EQ(ZekDebugOutputSince(mark), c.said);
+    EXPECT_EQ(g_box.count, 1);
+    EXPECT_EQ(g_box.text, "error initialising e_blob1\n");
+  }
+}
+
+TEST_F(ErrorReport, ContextLinesFollowTheNextMessage) {
+  AddErrorContext("e_blob1: unable to load 3d\\etst2.zt3\r\n\n   \nzek_as.dat could not be opened");
+  EXPECT_TRUE(g_errors.empty()) << "context waits for its message";
   LogErrorMessage("error initialising e_blob1");
-  ReportErrors();
-  EXPECT_EQ(g_box.count, 1);
-  EXPECT_EQ(g_box.text, "error initialising e_blob1\n");
+  LogError("later");
+  EXPECT_EQ(g_errors, (std::vector<std::string>{"error initialising e_blob1", "e_blob1: unable to load 3d\\etst2.zt3",
+                                                 "zek_as.dat could not be opened", "later"}));
+  g_errors.clear();
+  std::string many;
+  for (int i = 0; i < 20; ++i) many += std::string(600, char('a' + i)) + "\n";
+  AddErrorContext(many);
+  LogError("x");
+  ASSERT_EQ(g_errors.size(), 9u) << "eight lines at most";
+  EXPECT_EQ(g_errors[1], std::string(511, 'a'));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/tests/RecordingDevice.h"
+#include "testkit/RecordingDevice.h"
 
 namespace {
 

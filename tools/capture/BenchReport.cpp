@@ -97,10 +97,7 @@ void PrintBenchReport(const CaptureResult& result, std::FILE* out) {
       worst = &f;
   }
   if (worst) std::fprintf(out, "worst frame: %.2fms, shown at %u ms\n", worst->seconds * 1e3, worst->timeMs);
-  const StartupTimes& s = result.startup;
-  const double rest = std::max(0.0, s.total - s.archive - s.textures - s.parts);
-  std::fprintf(out, "start-up %.3f s: archive %.3f s, textures %.3f s, parts %.3f s, the rest %.3f s\n", s.total,
-               s.archive, s.textures, s.parts, rest);
+  PrintStartupSplit(result.startup, out);
 }
 
 }  // namespace capture

@@ -20,7 +20,6 @@
 #include "tools/capture/PassCounter.h"
 #include "tools/capture/Progress.h"
 #include "tools/capture/Seek.h"
-#include "tools/capture/StartupTimer.h"
 #include "tools/capture/ThreadCpuTime.h"
 
 namespace capture {
@@ -74,6 +73,7 @@ class Session {
 
   void OnPresent(const ZekPresentedFrame& presented) {
     if (!started_) return;  // the loading screen
+    startupTimer_.OnFirstFrame(std::chrono::steady_clock::now());
     if (preroll_) {         // drawn for the overlays' history, not shown
       if (++*preroll_ == schedule_.Frame(presented_)) preroll_.reset();
       return;
@@ -147,9 +147,9 @@ class Session {
   static void Click(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
   void OnShowStarts() {
-    startupEnd_ = std::chrono::steady_clock::now();
-    lastPresent_ = startupEnd_;
+    lastPresent_ = std::chrono::steady_clock::now();
     lastPresentCpu_ = ThreadCpuSeconds();
+    startupTimer_.OnShowStarts(lastPresent_);
     DWORD showEndMs = 0;
     for (const auto& t : g_demoManager.Transitions()) {
       result_.sections.push_back({t->name, t->startMs, t->endMs});
@@ -261,8 +261,8 @@ class Session {
   std::vector<std::int16_t> next_;
   PendingFrame pending_;
   bool hasPending_ = false;
-  std::chrono::steady_clock::time_point programStart_ = std::chrono::steady_clock::now();
-  std::chrono::steady_clock::time_point startupEnd_, lastPresent_;
+  StartupTimer startupTimer_;
+  std::chrono::steady_clock::time_point lastPresent_;
 };
 
 Session* Session::current = nullptr;
@@ -302,9 +302,7 @@ CaptureResult Session::Run() {
                  startupMessage_.c_str());
     result_.exitCode = 1;
   }
-  const StartupTimes phases = MeasuredStartupPhases();
-  result_.startup = phases;
-  result_.startup.total = std::chrono::duration<double>(startupEnd_ - programStart_).count();
+  result_.startup = startupTimer_.Split();
   current = nullptr;
   return result_;
 }

@@ -18,6 +18,7 @@
 #include "tools/capture/FrameSink.h"
 #include "tools/capture/Options.h"
 #include "tools/capture/Schedule.h"
+#include "tools/capture/StartupTimer.h"
 
 namespace capture {
 
@@ -39,11 +40,6 @@ struct FrameTiming {
   Kind kind = Kind::Show;
 };
 
-// Start-up phases, in seconds.
-struct StartupTimes {
-  double archive = 0, textures = 0, parts = 0, total = 0;
-};
-
 struct CaptureResult {
   int exitCode = 0;
   std::uint64_t framesWritten = 0;
@@ -51,7 +47,7 @@ struct CaptureResult {
   std::uint32_t lastFrameMs = 0;
   std::vector<Section> sections;
   std::vector<FrameTiming> timings;
-  StartupTimes startup;
+  StartupSplit startup;
   Size renderSize;
 };
 

@@ -1,74 +1,65 @@
 #include "tools/capture/StartupTimer.h"
 
-#include <d3d8.h>
-#include <d3dx8.h>
-
-#include <chrono>
-#include <utility>
-
-class CFileLoader;
-class CRarReader;
-
-namespace {
-
-double g_archive = 0, g_textures = 0, g_parts = 0;
-double g_nested = 0;  // seconds of timed calls inside the one running now
-
-// Adds the call's time, less that of the timed calls inside it, to `phase`.
-template <typename Call>
-auto Timed(double& phase, Call call) {
-  const double outer = std::exchange(g_nested, 0.0);
-  const auto start = std::chrono::steady_clock::now();
-  auto result = call();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  phase += seconds - g_nested;
-  g_nested = outer + seconds;
-  return result;
-}
-
-}  // namespace
-
-// The wrapped host functions under their linker names (see CMakeLists.txt).
-// The archive is timed in its reader, which every file load goes through.
-int RealListDirectory(CRarReader* self, const char* path) asm("__real__ZN10CRarReader13ListDirectoryEPKc");
-bool RealExtractFile(CRarReader* self, BYTE*& data, DWORD& size, const char* name, const char* archive,
-                     const char* password) asm("__real__ZN10CRarReader11ExtractFileERPhRjPKcS4_S4_");
-bool RealLoadTexture(const char* name, IDirect3DDevice8* device, CFileLoader* loader, IDirect3DTexture8** texture,
-                     D3DXIMAGE_INFO* info) asm(
-    "__real__Z11LoadTexturePKcP16IDirect3DDevice8P11CFileLoaderPP17IDirect3DTexture8P14D3DXIMAGE_INFO");
-void RealLoadAllParts() asm("__real__Z12LoadAllPartsv");
-
-int TimedListDirectory(CRarReader* self, const char* path) asm("__wrap__ZN10CRarReader13ListDirectoryEPKc");
-bool TimedExtractFile(CRarReader* self, BYTE*& data, DWORD& size, const char* name, const char* archive,
-                      const char* password) asm("__wrap__ZN10CRarReader11ExtractFileERPhRjPKcS4_S4_");
-bool TimedLoadTexture(const char* name, IDirect3DDevice8* device, CFileLoader* loader, IDirect3DTexture8** texture,
-                      D3DXIMAGE_INFO* info) asm(
-    "__wrap__Z11LoadTexturePKcP16IDirect3DDevice8P11CFileLoaderPP17IDirect3DTexture8P14D3DXIMAGE_INFO");
-void TimedLoadAllParts() asm("__wrap__Z12LoadAllPartsv");
-
-int TimedListDirectory(CRarReader* self, const char* path) {
-  return Timed(g_archive, [&] { return RealListDirectory(self, path); });
-}
-
-bool TimedExtractFile(CRarReader* self, BYTE*& data, DWORD& size, const char* name, const char* archive,
-                      const char* password) {
-  return Timed(g_archive, [&] { return RealExtractFile(self, data, size, name, archive, password); });
-}
-
-bool TimedLoadTexture(const char* name, IDirect3DDevice8* device, CFileLoader* loader, IDirect3DTexture8** texture,
-                      D3DXIMAGE_INFO* info) {
-  return Timed(g_textures, [&] { return RealLoadTexture(name, device, loader, texture, info); });
-}
-
-void TimedLoadAllParts() {
-  Timed(g_parts, [] {
-    RealLoadAllParts();
-    return 0;
-  });
-}
+#include <algorithm>
 
 namespace capture {
 
-StartupTimes MeasuredStartupPhases() { return StartupTimes{g_archive, g_textures, g_parts, 0}; }
+namespace {
+
+StartupTimer* g_listening = nullptr;
+
+void Hook(StartupPhase phase, bool begins) {
+  if (g_listening) g_listening->OnPhase(phase, begins, StartupTimer::Clock::now());
+}
+
+double Seconds(StartupTimer::Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+}  // namespace
+
+StartupTimer::StartupTimer() {
+  g_listening = this;
+  SetStartupPhaseHook(&Hook);
+}
+
+StartupTimer::~StartupTimer() {
+  SetStartupPhaseHook(nullptr);
+  g_listening = nullptr;
+}
+
+void StartupTimer::OnPhase(StartupPhase phase, bool begins, Clock::time_point now) {
+  if (begins) {
+    open_.push_back({phase, now, 0.0});
+    return;
+  }
+  if (open_.empty() || open_.back().phase != phase) return;  // not one we saw begin
+  const Open ended = open_.back();
+  open_.pop_back();
+  const double seconds = Seconds(now - ended.start);
+  split_.phases[static_cast<int>(phase)] += seconds - ended.nested;
+  if (!open_.empty()) open_.back().nested += seconds;
+  if (phase == StartupPhase::kDialog) confirmed_ = now;
+}
+
+StartupSplit StartupTimer::Split() const {
+  if (firstFrame_ == Clock::time_point{} || confirmed_ == Clock::time_point{}) return {};
+  StartupSplit split = split_;
+  split.total = Seconds(firstFrame_ - confirmed_);
+  split.firstFrame = Seconds(firstFrame_ - showStart_);
+  return split;
+}
+
+void PrintStartupSplit(const StartupSplit& split, std::FILE* out) {
+  if (split.total <= 0) return;
+  std::fprintf(out, "start-up %.0f ms from the dialog to the first frame:", split.total * 1e3);
+  double accounted = split.firstFrame;
+  // The archive is opened and the dialog answered before the span starts.
+  for (int i = static_cast<int>(StartupPhase::kDevice); i < static_cast<int>(StartupPhase::kCount); ++i) {
+    if (split.phases[i] <= 0) continue;
+    std::fprintf(out, " %s %.0f,", StartupPhaseName(static_cast<StartupPhase>(i)), split.phases[i] * 1e3);
+    accounted += split.phases[i];
+  }
+  std::fprintf(out, " first frame %.0f, the rest %.0f ms\n", split.firstFrame * 1e3,
+               std::max(0.0, split.total - accounted) * 1e3);
+}
 
 }  // namespace capture

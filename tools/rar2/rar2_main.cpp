@@ -7,15 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "archive/RarReader.h"
 #include "tools/rar2/ArchiveWriter.h"
+#include "tools/rar2/Extract.h"
 #include "tools/rar2/Inputs.h"
-#include "tools/rar2/OutputPath.h"
 #include "tools/rar2/Verify.h"
 
 namespace fs = std::filesystem;
@@ -38,12 +37,6 @@ int Usage() {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "rar2: %s\n", message.c_str());
   return kExitFailure;
-}
-
-bool WriteFile(const fs::path& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  return static_cast<bool>(out.flush());
 }
 
 int Pack(const std::vector<std::string>& args) {
@@ -69,7 +62,7 @@ int Pack(const std::vector<std::string>& args) {
   std::vector<rar::PackedEntry> report;
   const std::vector<std::uint8_t> bytes = rar::BuildArchive(inputs, options, &report);
   const std::string temp = archive + ".tmp" + std::to_string(getpid());
-  if (!WriteFile(temp, bytes.data(), bytes.size())) return Fail(temp + ": cannot be written");
+  if (!rar::WriteFile(temp, bytes.data(), bytes.size())) return Fail(temp + ": cannot be written");
   if (const std::string bad = rar::VerifyArchive(temp, inputs); !bad.empty()) {
     fs::remove(temp);
     return Fail("self-check failed, no archive written: " + bad);
@@ -97,52 +90,9 @@ int List(const std::vector<std::string>& args) {
   return 0;
 }
 
-// No part of the output path below `dir` may be a symbolic link, so that an
-// entry cannot be written through one to somewhere else.
-bool ThroughLink(const fs::path& dir, const fs::path& target) {
-  fs::path p = dir;
-  for (const auto& part : target.lexically_relative(dir)) {
-    p /= part;
-    if (fs::is_symlink(fs::symlink_status(p))) return true;
-  }
-  return false;
-}
-
 int Extract(const std::vector<std::string>& args) {
   if (args.size() < 2) return Usage();
-  const std::string archive = args[0];
-  const fs::path dir = args[1];
-  CRarReader reader;
-  reader.SetMemoryFunctions(std::malloc, std::free);
-  if (reader.ListDirectory(archive.c_str()) == 0) return Fail(archive + ": no entries");
-  std::vector<std::string> names(args.begin() + 2, args.end());
-  if (names.empty())
-    for (const RarDirEntry& e : reader.Directory()) names.push_back(e.name);
-  int failures = 0;
-  for (const std::string& name : names) {
-    const auto target = rar::OutputPath(dir, name);
-    if (!target || ThroughLink(dir, *target)) {
-      std::fprintf(stderr, "rar2: %s: refused, the name would leave %s\n", name.c_str(), dir.c_str());
-      ++failures;
-      continue;
-    }
-    BYTE* data = nullptr;
-    DWORD size = 0;
-    if (!reader.ExtractFile(data, size, name.c_str(), archive.c_str(), nullptr)) {
-      std::fprintf(stderr, "rar2: %s: cannot be extracted (damaged, encrypted or missing)\n", name.c_str());
-      ++failures;
-      continue;
-    }
-    std::error_code ec;
-    fs::create_directories(target->parent_path(), ec);
-    const bool written = !ec && WriteFile(*target, data, size);
-    std::free(data);
-    if (!written) {
-      std::fprintf(stderr, "rar2: %s: cannot be written\n", target->c_str());
-      ++failures;
-    }
-  }
-  return failures == 0 ? 0 : kExitFailure;
+  return rar::ExtractArchive(args[0], args[1], {args.begin() + 2, args.end()}, stderr) == 0 ? 0 : kExitFailure;
 }
 
 }  // namespace

@@ -20,15 +20,18 @@ pass() { echo "PASS $1"; passed=$((passed + 1)); }
 fail() { echo "FAIL $1: $2"; failed=$((failed + 1)); [ -f "$dir/stderr" ] && sed 's/^/    | /' "$dir/stderr" | tail -n 20; }
 
 # A fresh runnable directory of links to the staged one, to change freely.
+# The program itself is a copy: it looks for its libraries beside itself.
 make_dir() {
   dir=$work/$1
   mkdir -p "$dir/dll"
   for f in "$stage"/*; do [ -f "$f" ] && ln -s "$f" "$dir/"; done
   for f in "$stage"/dll/*; do ln -s "$f" "$dir/dll/"; done
+  rm "$dir/quelmara" && cp "$stage/quelmara" "$dir/"
 }
 
+# Starts the program of $dir, in the working directory $1 (default $dir).
 start() {
-  (cd "$dir" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/audio.raw" ./quelmara >"$dir/stdout" 2>"$dir/stderr") &
+  (cd "${1:-$dir}" && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/audio.raw" "$dir/quelmara" >"$dir/stdout" 2>"$dir/stderr") &
   pid=$!
 }
 
@@ -152,8 +155,68 @@ scenario_missing_part_library() {
   wait_exit 15
   [ "$code" = 0 ] || { fail missing_library "exit $code"; return; }
   grep -qF 'unable to open: dll\intro.dll' "$dir/stderr" || { fail missing_library "message not shown"; return; }
-  [ "$(cat "$dir/debug.log")" = 'unable to open: dll\intro.dll' ] || { fail missing_library "debug.log: $(cat "$dir/debug.log")"; return; }
+  [ "$(head -n 1 "$dir/debug.log")" = 'unable to open: dll\intro.dll' ] || { fail missing_library "debug.log: $(cat "$dir/debug.log")"; return; }
+  grep -qF 'dll/intro.so: cannot open shared object file' "$dir/debug.log" || { fail missing_library "no reason: $(cat "$dir/debug.log")"; return; }
   pass missing_part_library
+}
+
+# Started from another directory that holds the data and a library of the
+# same name, the program takes its own part libraries.
+scenario_libraries_beside_the_program() {
+  make_dir ownlibs
+  local cwd=$work/ownlibs_cwd
+  mkdir -p "$cwd/dll"
+  ln -s "$stage/zek_as.dat" "$cwd/"
+  echo "not a library" >"$cwd/dll/intro.so"
+  start "$cwd"
+  dialog >/dev/null || { fail own_libraries "no dialog"; return; }
+  key Tab Tab space Tab space Return
+  local w
+  w=$(demo_window) || { fail own_libraries "no demo window: $(cat "$cwd/debug.log" 2>/dev/null)"; return; }
+  xdotool windowfocus --sync "$w" 2>/dev/null
+  key Escape
+  wait_exit 15
+  [ "$code" = 0 ] && [ ! -e "$cwd/debug.log" ] && pass libraries_beside_the_program ||
+    fail own_libraries "exit $code, $(cat "$cwd/debug.log" 2>/dev/null)"
+}
+
+# Damaged data: each case ends start-up with the errors box, whose first line
+# is the system's message and whose next lines say why.
+#   damaged_data NAME FIRST_LINE REASON (then the setup, run in $dir)
+damaged_data() {
+  local name=$1 first=$2 reason=$3
+  shift 3
+  make_dir "$name"
+  (cd "$dir" && eval "$*") || { fail "$name" "cannot prepare"; return; }
+  start
+  dialog >/dev/null || { fail "$name" "no dialog"; return; }
+  key Tab Tab space Tab space Return
+  dismiss_box errors || { fail "$name" "no errors box"; return; }
+  wait_exit 15
+  [ "$code" = 0 ] || { fail "$name" "exit $code"; return; }
+  [ "$(head -n 1 "$dir/debug.log")" = "$first" ] || { fail "$name" "debug.log: $(cat "$dir/debug.log")"; return; }
+  grep -qF -- "$reason" "$dir/debug.log" || { fail "$name" "no reason: $(cat "$dir/debug.log")"; return; }
+  pass "$name"
+}
+
+# Packs the staged archive again with the scene $1 edited by the sed script $2.
+archive_with_scene() {
+  rm zek_as.dat
+  "$rar2" extract "$stage/zek_as.dat" unpacked >/dev/null && sed -i "$2" "unpacked/3d/$1" &&
+    "$rar2" pack zek_as.dat unpacked >/dev/null
+}
+
+scenario_damaged_data() {
+  damaged_data no_archive 'error initialising e_blob1' 'zek_as.dat could not be opened: No such file or directory' \
+    'rm zek_as.dat'
+  damaged_data noise_archive 'error initialising e_blob1' 'zek_as.dat is damaged or not an archive' \
+    'rm zek_as.dat && head -c 600000 /dev/urandom >zek_as.dat'
+  damaged_data scene_out_of_range 'error initialising e_drev' \
+    "e_drev: 3d\\drev.zt3: line 4: 'depth' must be from 1 to 8, not 20" \
+    "archive_with_scene drev.zt3 's/^depth = .*/depth = 20/'"
+  damaged_data scene_not_finite 'error initialising e_creds' \
+    "e_creds: 3d\\creds_part.zt3: line 6: 'tube' expects finite numbers, not 'inf'" \
+    "archive_with_scene creds_part.zt3 's/^tube = .*/tube = inf/'"
 }
 
 scenario_archive_without_loading_picture() {
@@ -215,5 +278,7 @@ scenario_missing_part_library
 scenario_archive_without_loading_picture
 scenario_missing_shader
 scenario_missing_music
+scenario_libraries_beside_the_program
+scenario_damaged_data
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,6 +1,7 @@
 #include "buffers.h"
 
 #include "device.h"
+#include "refusal.h"
 
 namespace zek::d3d8 {
 
@@ -15,9 +16,9 @@ BufferObject<Interface, Desc, kType>::~BufferObject() {
 
 template <class Interface, class Desc, D3DRESOURCETYPE kType>
 HRESULT BufferObject<Interface, Desc, kType>::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
-  if (!data || locked_ || offset > desc_.Size) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!data || locked_ || offset > desc_.Size);
   if (size == 0) size = desc_.Size - offset;  // 0 locks to the end, as in Direct3D
-  if (size > desc_.Size - offset) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(size > desc_.Size - offset);
   locked_ = true;
   lockOffset_ = offset;
   lockSize_ = size;
@@ -28,7 +29,7 @@ HRESULT BufferObject<Interface, Desc, kType>::Lock(UINT offset, UINT size, BYTE*
 
 template <class Interface, class Desc, D3DRESOURCETYPE kType>
 HRESULT BufferObject<Interface, Desc, kType>::Unlock() {
-  if (!locked_) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!locked_);
   locked_ = false;
   if (!(lockFlags_ & D3DLOCK_READONLY) && lockSize_ > 0) {
     // A discard gets new storage: send all of the copy, so that bytes
@@ -44,7 +45,7 @@ HRESULT BufferObject<Interface, Desc, kType>::Unlock() {
 
 template <class Interface, class Desc, D3DRESOURCETYPE kType>
 HRESULT BufferObject<Interface, Desc, kType>::GetDesc(Desc* desc) {
-  if (!desc) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!desc);
   *desc = desc_;
   return D3D_OK;
 }

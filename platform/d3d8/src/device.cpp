@@ -9,13 +9,14 @@
 #include "direct3d.h"
 #include "formats.h"
 #include "present_hook.h"
+#include "refusal.h"
 #include "surface.h"
 #include "texture.h"
 
 namespace zek::d3d8 {
 
 HRESULT GetDeviceOf(const Lifetime& object, IDirect3DDevice8** out) {
-  if (!out) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!out);
   object.device().AddRef();
   *out = &object.device();
   return D3D_OK;
@@ -51,18 +52,14 @@ std::unique_ptr<Backend> MakeBackend(const Direct3D8Impl& d3d, SDL_Window* windo
 
 HRESULT DeviceImpl::Create(Direct3D8Impl& d3d, SDL_Window* window, HWND focus, DWORD flags,
                            D3DPRESENT_PARAMETERS* params, IDirect3DDevice8** out) {
-  if (!params || !out) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!params || !out);
   *out = nullptr;
-  if (!window && !d3d.WithoutDisplay()) {
-    std::fprintf(stderr, "d3d8: CreateDevice: the window has no SDL window\n");
-    return D3DERR_INVALIDCALL;
-  }
+  ZEK_REFUSE_IF(!window && !d3d.WithoutDisplay(), "the window has no SDL window");
   int windowWidth = 0, windowHeight = 0;
   if (window) SDL_GetWindowSize(window, &windowWidth, &windowHeight);
   D3DPRESENT_PARAMETERS p = *params;
-  if (!CompleteParameters(static_cast<UINT>(windowWidth), static_cast<UINT>(windowHeight), p)) {
-    return D3DERR_INVALIDCALL;
-  }
+  ZEK_REFUSE_IF(!CompleteParameters(static_cast<UINT>(windowWidth), static_cast<UINT>(windowHeight), p),
+                "unsupported presentation parameters");
   std::string error;
   std::unique_ptr<Backend> backend = MakeBackend(d3d, window, error);
   if (!backend) {
@@ -163,14 +160,14 @@ UINT DeviceImpl::GetAvailableTextureMem() { return 256u << 20; }
 HRESULT DeviceImpl::ResourceManagerDiscardBytes(DWORD) { return D3D_OK; }
 
 HRESULT DeviceImpl::GetDirect3D(IDirect3D8** d3d) {
-  if (!d3d) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!d3d);
   d3d_.AddRef();
   *d3d = &d3d_;
   return D3D_OK;
 }
 
 HRESULT DeviceImpl::GetDeviceCaps(D3DCAPS8* caps) {
-  if (!caps) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!caps);
   *caps = d3d_.Caps(creation_.AdapterOrdinal);
   return D3D_OK;
 }
@@ -180,25 +177,25 @@ HRESULT DeviceImpl::GetDisplayMode(D3DDISPLAYMODE* mode) {
 }
 
 HRESULT DeviceImpl::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* parameters) {
-  if (!parameters) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!parameters);
   *parameters = creation_;
   return D3D_OK;
 }
 
-HRESULT DeviceImpl::SetCursorProperties(UINT, UINT, IDirect3DSurface8*) { return D3DERR_INVALIDCALL; }
+HRESULT DeviceImpl::SetCursorProperties(UINT, UINT, IDirect3DSurface8*) { ZEK_REFUSE("not offered by this device"); }
 void DeviceImpl::SetCursorPosition(int, int, DWORD) {}
 BOOL DeviceImpl::ShowCursor(BOOL) { return FALSE; }  // the win32 layer's ShowCursor is the one in use
 HRESULT DeviceImpl::CreateAdditionalSwapChain(D3DPRESENT_PARAMETERS*, IDirect3DSwapChain8**) {
-  return D3DERR_INVALIDCALL;
+  ZEK_REFUSE("not offered by this device");
 }
 
 HRESULT DeviceImpl::Reset(D3DPRESENT_PARAMETERS* params) {
-  if (!params) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!params);
   D3DPRESENT_PARAMETERS p = *params;
   UINT windowWidth = 0, windowHeight = 0;
   backend_->WindowSize(windowWidth, windowHeight);
-  if (!CompleteParameters(windowWidth, windowHeight, p)) return D3DERR_INVALIDCALL;
-  if (p.EnableAutoDepthStencil != params_.EnableAutoDepthStencil) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!CompleteParameters(windowWidth, windowHeight, p));
+  ZEK_REFUSE_IF(p.EnableAutoDepthStencil != params_.EnableAutoDepthStencil);
   ReleaseBindings();
   params_ = p;
   inScene_ = false;
@@ -231,13 +228,13 @@ HRESULT DeviceImpl::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
 }
 
 HRESULT DeviceImpl::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE, IDirect3DSurface8** surface) {
-  if (!surface || index >= params_.BackBufferCount) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!surface || index >= params_.BackBufferCount);
   backBuffer_->AddRef();
   *surface = backBuffer_;
   return D3D_OK;
 }
 
-HRESULT DeviceImpl::GetRasterStatus(D3DRASTER_STATUS*) { return D3DERR_INVALIDCALL; }
+HRESULT DeviceImpl::GetRasterStatus(D3DRASTER_STATUS*) { ZEK_REFUSE("not offered by this device"); }
 void DeviceImpl::SetGammaRamp(DWORD, const D3DGAMMARAMP*) {}
 void DeviceImpl::GetGammaRamp(D3DGAMMARAMP* ramp) {
   if (!ramp) return;
@@ -247,12 +244,11 @@ void DeviceImpl::GetGammaRamp(D3DGAMMARAMP* ramp) {
 HRESULT DeviceImpl::SetRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8* depth) {
   auto* colour = static_cast<SurfaceImpl*>(target);
   auto* zs = static_cast<SurfaceImpl*>(depth);
-  if (colour && (colour->IsDepth() || !(colour->desc().Usage & D3DUSAGE_RENDERTARGET))) return D3DERR_INVALIDCALL;
-  if (zs && !zs->IsDepth()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(colour && (colour->IsDepth() || !(colour->desc().Usage & D3DUSAGE_RENDERTARGET)));
+  ZEK_REFUSE_IF(zs && !zs->IsDepth());
   SurfaceImpl* next = colour ? colour : bound_.renderTarget;  // null keeps the current target
-  if (zs && (zs->desc().Width < next->desc().Width || zs->desc().Height < next->desc().Height)) {
-    return D3DERR_INVALIDCALL;  // the depth buffer must cover the target
-  }
+  ZEK_REFUSE_IF(zs && (zs->desc().Width < next->desc().Width || zs->desc().Height < next->desc().Height),
+                "the depth buffer must cover the target");
   Rebind(bound_.renderTarget, next);
   Rebind(bound_.depthStencil, zs);
   ResetViewportToTarget();
@@ -260,14 +256,14 @@ HRESULT DeviceImpl::SetRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8
 }
 
 HRESULT DeviceImpl::GetRenderTarget(IDirect3DSurface8** target) {
-  if (!target) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!target);
   bound_.renderTarget->AddRef();
   *target = bound_.renderTarget;
   return D3D_OK;
 }
 
 HRESULT DeviceImpl::GetDepthStencilSurface(IDirect3DSurface8** depth) {
-  if (!depth) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!depth);
   *depth = bound_.depthStencil;
   if (!bound_.depthStencil) return D3DERR_NOTFOUND;
   bound_.depthStencil->AddRef();
@@ -275,21 +271,21 @@ HRESULT DeviceImpl::GetDepthStencilSurface(IDirect3DSurface8** depth) {
 }
 
 HRESULT DeviceImpl::BeginScene() {
-  if (inScene_) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(inScene_);
   inScene_ = true;
   return D3D_OK;
 }
 
 HRESULT DeviceImpl::EndScene() {
-  if (!inScene_) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!inScene_);
   inScene_ = false;
   return D3D_OK;
 }
 
 HRESULT DeviceImpl::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
-  if (count > 0 && !rects) return D3DERR_INVALIDCALL;
-  if (!(flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL))) return D3DERR_INVALIDCALL;
-  if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !bound_.depthStencil) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(count > 0 && !rects);
+  ZEK_REFUSE_IF(!(flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)));
+  ZEK_REFUSE_IF((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !bound_.depthStencil);
   backend_->Clear(state_, Targets(), ClearCall{flags, color, z, stencil, rects, count});
   bound_.renderTarget->MarkHasContent();
   return D3D_OK;

@@ -2,6 +2,7 @@
 // with what is bound as handles.
 #include "buffers.h"
 #include "device.h"
+#include "refusal.h"
 #include "surface.h"
 #include "texture.h"
 
@@ -55,20 +56,18 @@ const VertexLayout* DeviceImpl::CurrentLayout(const VertexShaderObject** shader)
 }
 
 HRESULT DeviceImpl::Draw(DrawCall& call, UINT primitives) {
-  if (primitives == 0 || primitives > kMaxPrimitives) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(primitives == 0 || primitives > kMaxPrimitives);
   call.vertexCount = VerticesFor(call.type, primitives);
-  if (call.vertexCount == 0) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(call.vertexCount == 0);
   call.layout = CurrentLayout(&call.shader);
-  if (!call.layout || call.layout->elements.empty()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!call.layout || call.layout->elements.empty());
   if (!call.userVertices) {
     for (const VertexElement& e : call.layout->elements) {
       const VertexBufferImpl* buffer = bound_.streams[e.stream];
-      if (!buffer) return D3DERR_INVALIDCALL;
+      ZEK_REFUSE_IF(!buffer);
       const ULONGLONG lastByte = (static_cast<ULONGLONG>(call.first) + call.vertexCount - 1) *
                                      state_.streamStrides[e.stream] + e.offset + VertexTypeSize(e.type);
-      if (!call.indexed && lastByte > buffer->size()) {
-        return D3DERR_INVALIDCALL;  // would read past the end of the buffer
-      }
+      ZEK_REFUSE_IF(!call.indexed && lastByte > buffer->size(), "would read past the end of the buffer");
     }
   }
   backend_->Draw(state_, Targets(), Inputs(), call);
@@ -84,19 +83,19 @@ HRESULT DeviceImpl::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count)
 }
 
 HRESULT DeviceImpl::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT, UINT, UINT startIndex, UINT count) {
-  if (!bound_.indices) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!bound_.indices);
   DrawCall call{};
   call.type = type;
   call.first = startIndex;
   call.baseVertex = static_cast<INT>(state_.baseVertexIndex);
   call.indexed = true;
   const ULONGLONG end = (static_cast<ULONGLONG>(startIndex) + VerticesFor(type, count)) * bound_.indices->indexSize();
-  if (end > bound_.indices->size()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(end > bound_.indices->size());
   return Draw(call, count);
 }
 
 HRESULT DeviceImpl::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) {
-  if (!data || stride == 0) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!data || stride == 0);
   DrawCall call{};
   call.type = type;
   call.userVertices = data;
@@ -110,9 +109,8 @@ HRESULT DeviceImpl::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const voi
 
 HRESULT DeviceImpl::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertices, UINT count,
                                            const void* indices, D3DFORMAT indexFormat, const void* data, UINT stride) {
-  if (!data || !indices || stride == 0 || (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32)) {
-    return D3DERR_INVALIDCALL;
-  }
+  ZEK_REFUSE_IF(!data || !indices || stride == 0);
+  ZEK_REFUSE_IF(indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32);
   DrawCall call{};
   call.type = type;
   call.indexed = true;

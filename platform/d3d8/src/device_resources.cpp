@@ -6,6 +6,7 @@
 #include "device.h"
 #include "direct3d.h"
 #include "formats.h"
+#include "refusal.h"
 #include "surface.h"
 #include "texture.h"
 
@@ -13,17 +14,14 @@ namespace zek::d3d8 {
 
 HRESULT DeviceImpl::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                   IDirect3DTexture8** texture) {
-  if (!texture) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!texture);
   *texture = nullptr;
   const DWORD maxSize = d3d_.Limits().maxTextureSize;
-  if (!IsTextureFormat(format) || width == 0 || height == 0 || width > maxSize || height > maxSize) {
-    return D3DERR_INVALIDCALL;
-  }
-  if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!IsTextureFormat(format));
+  ZEK_REFUSE_IF(width == 0 || height == 0 || width > maxSize || height > maxSize);
+  ZEK_REFUSE_IF(pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED);
   const bool target = (usage & D3DUSAGE_RENDERTARGET) != 0;
-  if (target && (pool != D3DPOOL_DEFAULT || !IsRenderTargetFormat(format))) {
-    return D3DERR_INVALIDCALL;
-  }
+  ZEK_REFUSE_IF(target && (pool != D3DPOOL_DEFAULT || !IsRenderTargetFormat(format)));
   const UINT full = FullMipCount(width, height);
   levels = levels == 0 ? full : std::min(levels, full);
   const BackendHandle texels = backend_->CreateTexture(format, width, height, levels);
@@ -34,18 +32,18 @@ HRESULT DeviceImpl::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
 
 HRESULT DeviceImpl::CreateVolumeTexture(UINT, UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL,
                                         IDirect3DVolumeTexture8**) {
-  return D3DERR_INVALIDCALL;
+  ZEK_REFUSE("not offered by this device");
 }
 
 HRESULT DeviceImpl::CreateCubeTexture(UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DCubeTexture8**) {
-  return D3DERR_INVALIDCALL;
+  ZEK_REFUSE("not offered by this device");
 }
 
 HRESULT DeviceImpl::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                        IDirect3DVertexBuffer8** buffer) {
-  if (!buffer) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!buffer);
   *buffer = nullptr;
-  if (length == 0 || pool > D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(length == 0 || pool > D3DPOOL_SYSTEMMEM);
   const BackendHandle storage = backend_->CreateBuffer(length);
   if (!storage) return D3DERR_OUTOFVIDEOMEMORY;
   const D3DVERTEXBUFFER_DESC desc{D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage, pool, length, fvf};
@@ -55,11 +53,10 @@ HRESULT DeviceImpl::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DP
 
 HRESULT DeviceImpl::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                       IDirect3DIndexBuffer8** buffer) {
-  if (!buffer) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!buffer);
   *buffer = nullptr;
-  if (length == 0 || pool > D3DPOOL_SYSTEMMEM || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) {
-    return D3DERR_INVALIDCALL;
-  }
+  ZEK_REFUSE_IF(length == 0 || pool > D3DPOOL_SYSTEMMEM);
+  ZEK_REFUSE_IF(format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32);
   const BackendHandle storage = backend_->CreateBuffer(length);
   if (!storage) return D3DERR_OUTOFVIDEOMEMORY;
   const D3DINDEXBUFFER_DESC desc{format, D3DRTYPE_INDEXBUFFER, usage, pool, length};
@@ -69,13 +66,12 @@ HRESULT DeviceImpl::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format
 
 HRESULT DeviceImpl::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE samples,
                                        BOOL, IDirect3DSurface8** surface) {
-  if (!surface) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!surface);
   *surface = nullptr;
   const DWORD maxSize = d3d_.Limits().maxTextureSize;
-  if (!IsRenderTargetFormat(format)) return D3DERR_INVALIDCALL;
-  if (samples != D3DMULTISAMPLE_NONE || width == 0 || height == 0 || width > maxSize || height > maxSize) {
-    return D3DERR_INVALIDCALL;
-  }
+  ZEK_REFUSE_IF(!IsRenderTargetFormat(format));
+  ZEK_REFUSE_IF(samples != D3DMULTISAMPLE_NONE);
+  ZEK_REFUSE_IF(width == 0 || height == 0 || width > maxSize || height > maxSize);
   const SurfaceStorage storage = ColourStorage(*backend_, format, width, height);
   if (!storage.texture) return D3DERR_OUTOFVIDEOMEMORY;
   const D3DSURFACE_DESC desc{format, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
@@ -86,13 +82,11 @@ HRESULT DeviceImpl::CreateRenderTarget(UINT width, UINT height, D3DFORMAT format
 
 HRESULT DeviceImpl::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE samples,
                                               IDirect3DSurface8** surface) {
-  if (!surface) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!surface);
   *surface = nullptr;
   const DWORD maxSize = d3d_.Limits().maxTextureSize;
-  if (!IsDepthFormat(format) || samples != D3DMULTISAMPLE_NONE || width == 0 || height == 0 || width > maxSize ||
-      height > maxSize) {
-    return D3DERR_INVALIDCALL;
-  }
+  ZEK_REFUSE_IF(!IsDepthFormat(format) || samples != D3DMULTISAMPLE_NONE);
+  ZEK_REFUSE_IF(width == 0 || height == 0 || width > maxSize || height > maxSize);
   const SurfaceStorage storage = DepthStorage(*backend_, width, height);
   if (!storage.depthStencil) return D3DERR_OUTOFVIDEOMEMORY;
   const D3DSURFACE_DESC desc{format, D3DRTYPE_SURFACE, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, 4 * width * height,
@@ -101,6 +95,6 @@ HRESULT DeviceImpl::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT
   return D3D_OK;
 }
 
-HRESULT DeviceImpl::CreateImageSurface(UINT, UINT, D3DFORMAT, IDirect3DSurface8**) { return D3DERR_INVALIDCALL; }
+HRESULT DeviceImpl::CreateImageSurface(UINT, UINT, D3DFORMAT, IDirect3DSurface8**) { ZEK_REFUSE("not offered by this device"); }
 
 }  // namespace zek::d3d8

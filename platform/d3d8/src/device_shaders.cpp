@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "device.h"
+#include "refusal.h"
 
 namespace zek::d3d8 {
 
@@ -30,7 +31,7 @@ std::size_t ShaderLength(const DWORD* tokens) {
 }
 
 HRESULT CopyOut(const std::vector<DWORD>& tokens, void* data, DWORD* size) {
-  if (!size) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!size);
   const DWORD bytes = static_cast<DWORD>(tokens.size() * sizeof(DWORD));
   if (!data) {
     *size = bytes;
@@ -48,27 +49,16 @@ HRESULT CopyOut(const std::vector<DWORD>& tokens, void* data, DWORD* size) {
 }  // namespace
 
 HRESULT DeviceImpl::CreateVertexShader(const DWORD* declaration, const DWORD* function, DWORD* handle, DWORD) {
-  if (!declaration || !handle) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!declaration || !handle);
   auto shader = std::make_unique<VertexShaderObject>();
   std::string error;
-  if (!LayoutFromDeclaration(declaration, shader->layout, shader->constants, shader->declaration, error)) {
-    std::fprintf(stderr, "d3d8: CreateVertexShader: %s\n", error.c_str());
-    return D3DERR_INVALIDCALL;
-  }
+  ZEK_REFUSE_IF(!LayoutFromDeclaration(declaration, shader->layout, shader->constants, shader->declaration, error),
+                error.c_str());
   if (function) {
     const std::size_t length = ShaderLength(function);
-    if (length == 0) {
-      std::fprintf(stderr, "d3d8: CreateVertexShader: the shader code has no end token\n");
-      return D3DERR_INVALIDCALL;
-    }
-    if (!TranslateVertexShader) {
-      std::fprintf(stderr, "d3d8: CreateVertexShader: vertex shader code is not supported by this build\n");
-      return D3DERR_INVALIDCALL;
-    }
-    if (!TranslateVertexShader(function, length, shader->glsl, error)) {
-      std::fprintf(stderr, "d3d8: CreateVertexShader: %s\n", error.c_str());
-      return D3DERR_INVALIDCALL;
-    }
+    ZEK_REFUSE_IF(length == 0, "the shader code has no end token");
+    ZEK_REFUSE_IF(!TranslateVertexShader, "vertex shader code is not supported by this build");
+    ZEK_REFUSE_IF(!TranslateVertexShader(function, length, shader->glsl, error), error.c_str());
     shader->function.assign(function, function + length);
   }
   shader->id = nextShaderId_++;
@@ -79,12 +69,12 @@ HRESULT DeviceImpl::CreateVertexShader(const DWORD* declaration, const DWORD* fu
 
 HRESULT DeviceImpl::SetVertexShader(DWORD handle) {
   if (!IsShaderHandle(handle)) {
-    if (!LayoutFromFvf(handle, fvfLayout_)) return D3DERR_INVALIDCALL;
+    ZEK_REFUSE_IF(!LayoutFromFvf(handle, fvfLayout_));
     state_.vertexShader = handle;
     return D3D_OK;
   }
   auto found = shaders_.find(handle);
-  if (found == shaders_.end()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(found == shaders_.end());
   for (const DeclaredConstants& block : found->second->constants) {
     const std::size_t first = block.first * 4;
     if (first + block.values.size() > state_.constants.size()) continue;
@@ -96,14 +86,14 @@ HRESULT DeviceImpl::SetVertexShader(DWORD handle) {
 }
 
 HRESULT DeviceImpl::GetVertexShader(DWORD* handle) {
-  if (!handle) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!handle);
   *handle = state_.vertexShader;
   return D3D_OK;
 }
 
 HRESULT DeviceImpl::DeleteVertexShader(DWORD handle) {
   auto found = shaders_.find(handle);
-  if (!IsShaderHandle(handle) || found == shaders_.end()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!IsShaderHandle(handle) || found == shaders_.end());
   backend_->ForgetShader(found->second->id);
   shaders_.erase(found);
   if (state_.vertexShader == handle) state_.vertexShader = 0;
@@ -111,47 +101,46 @@ HRESULT DeviceImpl::DeleteVertexShader(DWORD handle) {
 }
 
 HRESULT DeviceImpl::SetVertexShaderConstant(DWORD reg, const void* data, DWORD count) {
-  if (!data || reg >= kVertexShaderConstantCount || count > kVertexShaderConstantCount - reg) {
-    return D3DERR_INVALIDCALL;
-  }
+  ZEK_REFUSE_IF(!data || reg >= kVertexShaderConstantCount || count > kVertexShaderConstantCount - reg);
   std::memcpy(&state_.constants[reg * 4], data, count * 4 * sizeof(float));
   ++state_.versions.constants;
   return D3D_OK;
 }
 
 HRESULT DeviceImpl::GetVertexShaderConstant(DWORD reg, void* data, DWORD count) {
-  if (!data || reg >= kVertexShaderConstantCount || count > kVertexShaderConstantCount - reg) {
-    return D3DERR_INVALIDCALL;
-  }
+  ZEK_REFUSE_IF(!data || reg >= kVertexShaderConstantCount || count > kVertexShaderConstantCount - reg);
   std::memcpy(data, &state_.constants[reg * 4], count * 4 * sizeof(float));
   return D3D_OK;
 }
 
 HRESULT DeviceImpl::GetVertexShaderDeclaration(DWORD handle, void* data, DWORD* size) {
   auto found = shaders_.find(handle);
-  if (found == shaders_.end()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(found == shaders_.end());
   return CopyOut(found->second->declaration, data, size);
 }
 
 HRESULT DeviceImpl::GetVertexShaderFunction(DWORD handle, void* data, DWORD* size) {
   auto found = shaders_.find(handle);
-  if (found == shaders_.end()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(found == shaders_.end());
   return CopyOut(found->second->function, data, size);
 }
 
-HRESULT DeviceImpl::CreatePixelShader(const DWORD*, DWORD*) { return D3DERR_INVALIDCALL; }
+HRESULT DeviceImpl::CreatePixelShader(const DWORD*, DWORD*) { ZEK_REFUSE("not offered by this device"); }
 
-HRESULT DeviceImpl::SetPixelShader(DWORD handle) { return handle == 0 ? D3D_OK : D3DERR_INVALIDCALL; }
+HRESULT DeviceImpl::SetPixelShader(DWORD handle) {
+  ZEK_REFUSE_IF(handle != 0, "pixel shaders are not offered by this device");
+  return D3D_OK;
+}
 
 HRESULT DeviceImpl::GetPixelShader(DWORD* handle) {
-  if (!handle) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!handle);
   *handle = 0;
   return D3D_OK;
 }
 
-HRESULT DeviceImpl::DeletePixelShader(DWORD) { return D3DERR_INVALIDCALL; }
-HRESULT DeviceImpl::SetPixelShaderConstant(DWORD, const void*, DWORD) { return D3DERR_INVALIDCALL; }
-HRESULT DeviceImpl::GetPixelShaderConstant(DWORD, void*, DWORD) { return D3DERR_INVALIDCALL; }
-HRESULT DeviceImpl::GetPixelShaderFunction(DWORD, void*, DWORD*) { return D3DERR_INVALIDCALL; }
+HRESULT DeviceImpl::DeletePixelShader(DWORD) { ZEK_REFUSE("not offered by this device"); }
+HRESULT DeviceImpl::SetPixelShaderConstant(DWORD, const void*, DWORD) { ZEK_REFUSE("not offered by this device"); }
+HRESULT DeviceImpl::GetPixelShaderConstant(DWORD, void*, DWORD) { ZEK_REFUSE("not offered by this device"); }
+HRESULT DeviceImpl::GetPixelShaderFunction(DWORD, void*, DWORD*) { ZEK_REFUSE("not offered by this device"); }
 
 }  // namespace zek::d3d8

@@ -12,6 +12,7 @@
 #include "device.h"
 #include "formats.h"
 #include "gl_probe.h"
+#include "refusal.h"
 
 namespace zek::d3d8 {
 namespace {
@@ -86,12 +87,12 @@ bool Direct3D8Impl::Desktop(UINT adapter, DesktopMode& mode) const {
   return true;
 }
 
-HRESULT Direct3D8Impl::RegisterSoftwareDevice(void*) { return D3DERR_INVALIDCALL; }
+HRESULT Direct3D8Impl::RegisterSoftwareDevice(void*) { ZEK_REFUSE("not offered by this device"); }
 
 UINT Direct3D8Impl::GetAdapterCount() { return AdapterCount(); }
 
 HRESULT Direct3D8Impl::GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFIER8* identifier) {
-  if (!identifier || !ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!identifier || !ValidAdapter(adapter));
   std::memset(identifier, 0, sizeof *identifier);
   const BackendLimits& limits = Limits();
   std::snprintf(identifier->Driver, sizeof identifier->Driver, "OpenGL %s", limits.version.c_str());
@@ -111,16 +112,16 @@ UINT Direct3D8Impl::GetAdapterModeCount(UINT adapter) {
 }
 
 HRESULT Direct3D8Impl::EnumAdapterModes(UINT adapter, UINT mode, D3DDISPLAYMODE* out) {
-  if (!out || !ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!out || !ValidAdapter(adapter));
   const std::vector<D3DDISPLAYMODE> modes = Modes(adapter);
-  if (mode >= modes.size()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(mode >= modes.size());
   *out = modes[mode];
   return D3D_OK;
 }
 
 HRESULT Direct3D8Impl::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
   DesktopMode desktop{};
-  if (!mode || !ValidAdapter(adapter) || !Desktop(adapter, desktop)) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!mode || !ValidAdapter(adapter) || !Desktop(adapter, desktop));
   *mode = {static_cast<UINT>(desktop.width), static_cast<UINT>(desktop.height),
            static_cast<UINT>(desktop.refreshRate > 0 ? desktop.refreshRate : 60), D3DFMT_X8R8G8B8};
   return D3D_OK;
@@ -128,7 +129,7 @@ HRESULT Direct3D8Impl::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode)
 
 HRESULT Direct3D8Impl::CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT display, D3DFORMAT backBuffer,
                                        BOOL) {
-  if (!ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!ValidAdapter(adapter));
   if (type != D3DDEVTYPE_HAL || !IsDisplayFormat(display) || !IsRenderTargetFormat(backBuffer)) {
     return D3DERR_NOTAVAILABLE;
   }
@@ -137,7 +138,7 @@ HRESULT Direct3D8Impl::CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT 
 
 HRESULT Direct3D8Impl::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, DWORD usage,
                                          D3DRESOURCETYPE resource, D3DFORMAT format) {
-  if (!ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!ValidAdapter(adapter));
   if (type != D3DDEVTYPE_HAL || !IsDisplayFormat(adapterFormat)) return D3DERR_NOTAVAILABLE;
   bool ok = false;
   if (usage & D3DUSAGE_DEPTHSTENCIL) {
@@ -152,13 +153,13 @@ HRESULT Direct3D8Impl::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMA
 
 HRESULT Direct3D8Impl::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DFORMAT, BOOL,
                                                   D3DMULTISAMPLE_TYPE samples) {
-  if (!ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!ValidAdapter(adapter));
   return type == D3DDEVTYPE_HAL && samples == D3DMULTISAMPLE_NONE ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
 HRESULT Direct3D8Impl::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
                                               D3DFORMAT target, D3DFORMAT depth) {
-  if (!ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!ValidAdapter(adapter));
   const bool ok = type == D3DDEVTYPE_HAL && IsDisplayFormat(adapterFormat) && IsRenderTargetFormat(target) &&
                   IsDepthFormat(depth);
   return ok ? D3D_OK : D3DERR_NOTAVAILABLE;
@@ -167,7 +168,7 @@ HRESULT Direct3D8Impl::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3D
 D3DCAPS8 Direct3D8Impl::Caps(UINT adapter) { return MakeCaps(adapter, Limits()); }
 
 HRESULT Direct3D8Impl::GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS8* caps) {
-  if (!caps || !ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!caps || !ValidAdapter(adapter));
   if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
   *caps = Caps(adapter);
   return D3D_OK;
@@ -180,7 +181,7 @@ HMONITOR Direct3D8Impl::GetAdapterMonitor(UINT adapter) {
 
 HRESULT Direct3D8Impl::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus, DWORD flags,
                                     D3DPRESENT_PARAMETERS* params, IDirect3DDevice8** device) {
-  if (!device || !params || !ValidAdapter(adapter)) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!device || !params || !ValidAdapter(adapter));
   *device = nullptr;
   if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
   HWND window = params->hDeviceWindow ? params->hDeviceWindow : focus;

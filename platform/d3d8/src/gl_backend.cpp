@@ -54,6 +54,9 @@ std::unique_ptr<Backend> CreateGlBackend(SDL_Window* window, std::string& error)
 
 GlBackend::GlBackend(GlContext context) : context_(std::move(context)), programs_(std::make_unique<ProgramCache>()) {
   if (!context_.MakeCurrent()) return;
+#if defined(ZEK_GL_CHECKS)
+  ReportGlDebugMessages();
+#endif
   glGenVertexArrays(1, &vertexArray_);
   glBindVertexArray(vertexArray_);
   glGenSamplers(kMaxTextureStages, samplers_);

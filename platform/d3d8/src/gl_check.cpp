@@ -16,12 +16,24 @@ const char* GlErrorName(GLenum error) {
   }
 }
 
+void GLAPIENTRY PrintDebugMessage(GLenum, GLenum type, GLuint, GLenum, GLsizei, const GLchar* message,
+                                  const void*) {
+  if (type == GL_DEBUG_TYPE_ERROR) std::fprintf(stderr, "d3d8: OpenGL: %s\n", message);
+}
+
 }  // namespace
 
-void ReportGlErrors(const char* step, const char* file, int line) {
+void ReportGlErrors(const char* function, const char* step, const char* file, int line) {
   for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
-    std::fprintf(stderr, "d3d8: %s after %s (%s:%d)\n", GlErrorName(error), step, file, line);
+    std::fprintf(stderr, "d3d8: %s in %s after %s (%s:%d)\n", GlErrorName(error), function, step, file, line);
   }
+}
+
+void ReportGlDebugMessages() {
+  if (!epoxy_has_gl_extension("GL_KHR_debug")) return;
+  glEnable(GL_DEBUG_OUTPUT);
+  glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);  // printed inside the failing call, with its name
+  glDebugMessageCallback(PrintDebugMessage, nullptr);
 }
 
 }  // namespace zek::d3d8

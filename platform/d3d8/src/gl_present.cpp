@@ -4,6 +4,7 @@
 
 #include "gl_backend.h"
 #include "letterbox.h"
+#include "window_manager.h"
 
 namespace zek::d3d8 {
 
@@ -20,7 +21,8 @@ void GlBackend::ApplyPresentation(bool windowed, bool vsync) {
     SDL_SetWindowFullscreen(window, 0);
   } else {
     // Cover the display in any case: a window manager makes the window full
-    // screen on request; without one (a bare X server) only the bounds do.
+    // screen on request; without one (a bare X server) only the bounds do,
+    // and the request would only wait for an answer.
     const int display = SDL_GetWindowDisplayIndex(window);
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
@@ -28,7 +30,7 @@ void GlBackend::ApplyPresentation(bool windowed, bool vsync) {
       SDL_SetWindowPosition(window, bounds.x, bounds.y);
       SDL_SetWindowSize(window, bounds.w, bounds.h);
     }
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (WindowManagerRuns(window)) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   context_.SetSwapInterval(vsync);
 }

@@ -6,6 +6,7 @@
 #include <d3d8.h>
 
 #include "lifetime.h"
+#include "refusal.h"
 
 namespace zek::d3d8 {
 
@@ -21,7 +22,7 @@ class ResourceObject : public Interface, public Lifetime {
   ULONG AddRef() override { return AddPublic(); }
   ULONG Release() override { return ReleasePublic(); }
   HRESULT GetDevice(IDirect3DDevice8** out) override { return GetDeviceOf(*this, out); }
-  HRESULT SetPrivateData(REFGUID, const void*, DWORD, DWORD) override { return D3DERR_INVALIDCALL; }
+  HRESULT SetPrivateData(REFGUID, const void*, DWORD, DWORD) override { ZEK_REFUSE("not offered by this device"); }
   HRESULT GetPrivateData(REFGUID, void*, DWORD*) override { return D3DERR_NOTFOUND; }
   HRESULT FreePrivateData(REFGUID) override { return D3DERR_NOTFOUND; }
 

@@ -2,6 +2,7 @@
 
 #include "device.h"
 #include "formats.h"
+#include "refusal.h"
 #include "texture.h"
 
 namespace zek::d3d8 {
@@ -58,7 +59,7 @@ SurfaceStorage DepthStorage(Backend& backend, UINT width, UINT height) {
 }
 
 HRESULT SurfaceImpl::GetContainer(REFIID, void** container) {
-  if (!container) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!container);
   if (container_) {
     container_->AddRef();
     *container = static_cast<IDirect3DTexture8*>(container_);
@@ -71,20 +72,19 @@ HRESULT SurfaceImpl::GetContainer(REFIID, void** container) {
 }
 
 HRESULT SurfaceImpl::GetDesc(D3DSURFACE_DESC* desc) {
-  if (!desc) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!desc);
   *desc = desc_;
   return D3D_OK;
 }
 
 HRESULT SurfaceImpl::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
   const FormatCaps* format = FindFormat(desc_.Format);
-  if (!locked || locked_ || IsDepth() || !format) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!locked || locked_ || IsDepth() || !format);
   RECT whole{0, 0, static_cast<LONG>(desc_.Width), static_cast<LONG>(desc_.Height)};
   const RECT r = rect ? *rect : whole;
-  if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom || r.right > whole.right ||
-      r.bottom > whole.bottom) {
-    return D3DERR_INVALIDCALL;
-  }
+  ZEK_REFUSE_IF(r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom || r.right > whole.right ||
+                    r.bottom > whole.bottom,
+                "the rectangle must lie within the surface");
   staging_.assign(SurfaceBytes(desc_.Format, desc_.Width, desc_.Height), 0);
   if (hasContent_ && !(flags & D3DLOCK_DISCARD)) {
     device().backend().ReadTextureLevel(storage_.texture, static_cast<UINT>(storage_.level), desc_.Format,
@@ -99,7 +99,7 @@ HRESULT SurfaceImpl::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD fl
 }
 
 HRESULT SurfaceImpl::UnlockRect() {
-  if (!locked_) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!locked_);
   if (!lockedReadOnly_) {
     device().backend().UploadTextureLevel(storage_.texture, static_cast<UINT>(storage_.level), desc_.Format,
                                           desc_.Width, desc_.Height, staging_.data());

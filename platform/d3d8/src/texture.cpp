@@ -4,6 +4,7 @@
 
 #include "device.h"
 #include "formats.h"
+#include "refusal.h"
 
 namespace zek::d3d8 {
 
@@ -36,24 +37,24 @@ DWORD TextureImpl::SetLOD(DWORD lod) {
 }
 
 HRESULT TextureImpl::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
-  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(level >= levels_.size());
   return levels_[level]->GetDesc(desc);
 }
 
 HRESULT TextureImpl::GetSurfaceLevel(UINT level, IDirect3DSurface8** surface) {
-  if (!surface || level >= levels_.size()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(!surface || level >= levels_.size());
   levels_[level]->AddRef();
   *surface = levels_[level].get();
   return D3D_OK;
 }
 
 HRESULT TextureImpl::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
-  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(level >= levels_.size());
   return levels_[level]->LockRect(locked, rect, flags);
 }
 
 HRESULT TextureImpl::UnlockRect(UINT level) {
-  if (level >= levels_.size()) return D3DERR_INVALIDCALL;
+  ZEK_REFUSE_IF(level >= levels_.size());
   return levels_[level]->UnlockRect();
 }
 

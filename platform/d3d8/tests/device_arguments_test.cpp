@@ -105,5 +105,18 @@ TEST_F(ArgumentTest, RefusedLocks) {
   texture->Release();
 }
 
+// A refused call says so on the debugger output (stderr): the call, the
+// check or the reason, once however often the mistake is made.
+TEST_F(ArgumentTest, RefusalsNameTheCallOnce) {
+  testing::internal::CaptureStderr();
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(device_->SetMaterial(nullptr), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device_->GetClipStatus(nullptr), D3DERR_INVALIDCALL);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "d3d8: SetMaterial: invalid call: !material\n"
+            "d3d8: GetClipStatus: invalid call: not offered by this device\n");
+}
+
 }  // namespace
 }  // namespace d3d8test

@@ -1,5 +1,7 @@
 #include "pixel_pack.h"
 
+#include <d3d8/format_table.h>
+
 #include <cstring>
 #include <iterator>
 
@@ -28,11 +30,24 @@ constexpr uint32_t PackL8(uint32_t p) {
 constexpr uint32_t PackA8(uint32_t p) { return p >> 24; }
 
 constexpr PixelPacker kPackers[] = {
-    {D3DFMT_A8R8G8B8, 4, PackA8R8G8B8}, {D3DFMT_X8R8G8B8, 4, PackX8R8G8B8},
-    {D3DFMT_R5G6B5, 2, PackR5G6B5},     {D3DFMT_X1R5G5B5, 2, PackX1R5G5B5},
-    {D3DFMT_A1R5G5B5, 2, PackA1R5G5B5}, {D3DFMT_A4R4G4B4, 2, PackA4R4G4B4},
-    {D3DFMT_L8, 1, PackL8},             {D3DFMT_A8, 1, PackA8},
+    {D3DFMT_A8R8G8B8, PackA8R8G8B8}, {D3DFMT_X8R8G8B8, PackX8R8G8B8}, {D3DFMT_R5G6B5, PackR5G6B5},
+    {D3DFMT_X1R5G5B5, PackX1R5G5B5}, {D3DFMT_A1R5G5B5, PackA1R5G5B5}, {D3DFMT_A4R4G4B4, PackA4R4G4B4},
+    {D3DFMT_L8, PackL8},             {D3DFMT_A8, PackA8},
 };
+
+// One packer for every format the device makes textures in, and none for
+// another: pictures can be loaded into each texture format and no other.
+constexpr bool PackersCoverTheTextureFormats() {
+  std::size_t textureFormats = 0;
+  for (const zek::d3d8::FormatCaps& caps : zek::d3d8::kFormatTable) {
+    if (caps.uses & zek::d3d8::kFormatTexture) ++textureFormats;
+  }
+  for (const PixelPacker& p : kPackers) {
+    if (!zek::d3d8::FormatHas(p.format, zek::d3d8::kFormatTexture)) return false;
+  }
+  return textureFormats == std::size(kPackers);
+}
+static_assert(PackersCoverTheTextureFormats());
 
 static_assert(PackR5G6B5(0xFFFFFFFF) == 0xFFFF && PackA1R5G5B5(0x80FF0000) == 0xFC00);
 static_assert(PackL8(0xFF404040) == 0x40 && PackA4R4G4B4(0x8877FF00) == 0x87F0);
@@ -45,11 +60,18 @@ const PixelPacker* FindPixelPacker(D3DFORMAT format) {
   return nullptr;
 }
 
+uint32_t TexelBytes(const PixelPacker& packer) { return zek::d3d8::FindFormatCaps(packer.format)->bytesPerTexel; }
+
 void PackRow(const PixelPacker& packer, const uint32_t* argb, uint32_t count, void* out) {
+  if (packer.pack == PackA8R8G8B8) {  // the pixels' own layout
+    std::memcpy(out, argb, size_t{count} * 4);
+    return;
+  }
+  const uint32_t bytesPerTexel = TexelBytes(packer);
   auto* bytes = static_cast<unsigned char*>(out);
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t texel = packer.pack(argb[i]);
-    std::memcpy(bytes + size_t{i} * packer.bytesPerPixel, &texel, packer.bytesPerPixel);  // little-endian
+    std::memcpy(bytes + size_t{i} * bytesPerTexel, &texel, bytesPerTexel);  // little-endian
   }
 }
 

@@ -1,9 +1,11 @@
 // Textures from picture files in memory: decode, fit the picture to the top
 // level, convert to the texture's format, and fill the mip chain by halving.
-#include <d3dx8/tex.h>
+#include <d3d8/format_table.h>
+#include <d3dx8/prepared_texture.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "image_decode.h"
 #include "image_resample.h"
@@ -13,6 +15,17 @@ namespace {
 
 using zek::DecodedImage;
 
+// Whether a picture has alpha comes from the format table, which must know
+// every layout the decoders report.
+constexpr bool FormatTableKnowsTheFileFormats() {
+  for (uint32_t f : {zek::kFileR8G8B8, zek::kFileA8R8G8B8, zek::kFileX8R8G8B8, zek::kFileX1R5G5B5, zek::kFileA1R5G5B5,
+                     zek::kFileL8, zek::kFileA8L8}) {
+    if (zek::d3d8::FindFormatCaps(static_cast<D3DFORMAT>(f)) == nullptr) return false;
+  }
+  return true;
+}
+static_assert(FormatTableKnowsTheFileFormats());
+
 bool IsDefault(UINT v) { return v == 0 || v == D3DX_DEFAULT; }
 
 zek::Sampling SamplingFor(DWORD filter) {
@@ -21,14 +34,12 @@ zek::Sampling SamplingFor(DWORD filter) {
                                                                                        : zek::Sampling::Smooth;
 }
 
-bool HasAlpha(D3DFORMAT f) { return f == D3DFMT_A8R8G8B8 || f == D3DFMT_A1R5G5B5 || f == D3DFMT_A8L8; }
-
 // The format to ask for first: the one asked for, or for D3DFMT_UNKNOWN the
 // file's own when textures have it, else the nearest 32-bit one.
 D3DFORMAT FirstChoice(D3DFORMAT asked, D3DFORMAT file) {
   const D3DFORMAT wanted = asked == D3DFMT_UNKNOWN ? file : asked;
   if (zek::FindPixelPacker(wanted)) return wanted;
-  return HasAlpha(file) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+  return zek::d3d8::FormatHasAlpha(file) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
 }
 
 UINT FullChainLevels(UINT width, UINT height) { return std::bit_width(std::max(width, height)); }
@@ -39,10 +50,8 @@ struct Size {
 
 // The top level's size: the asked size or the file's, rounded up to powers
 // of two when the device needs them, and halved until the device takes it.
-Size TopLevelSize(IDirect3DDevice8* device, UINT width, UINT height, const DecodedImage& image) {
-  Size size{IsDefault(width) ? image.width : width, IsDefault(height) ? image.height : height};
-  D3DCAPS8 caps{};
-  if (FAILED(device->GetDeviceCaps(&caps))) return size;
+Size TopLevelSize(const D3DCAPS8& caps, UINT width, UINT height, Size file) {
+  Size size{IsDefault(width) ? file.width : width, IsDefault(height) ? file.height : height};
   if (caps.TextureCaps & D3DPTEXTURECAPS_POW2) size = {std::bit_ceil(size.width), std::bit_ceil(size.height)};
   while (caps.MaxTextureWidth && size.width > caps.MaxTextureWidth) size.width = std::max(1u, size.width / 2);
   while (caps.MaxTextureHeight && size.height > caps.MaxTextureHeight) size.height = std::max(1u, size.height / 2);
@@ -55,47 +64,95 @@ void ApplyColorKey(DecodedImage& image, D3DCOLOR key) {
     if (p == key) p = 0;
 }
 
-bool FillLevel(IDirect3DTexture8* texture, UINT level, const zek::PixelPacker& packer,
-               const std::vector<uint32_t>& pixels, UINT width, UINT height) {
-  D3DLOCKED_RECT locked{};
-  if (FAILED(texture->LockRect(level, &locked, nullptr, 0)) || !locked.pBits) return false;
-  for (UINT y = 0; y < height; ++y)
-    zek::PackRow(packer, &pixels[size_t{y} * width], width, static_cast<unsigned char*>(locked.pBits) + ptrdiff_t{y} * locked.Pitch);
-  return SUCCEEDED(texture->UnlockRect(level));
+std::vector<unsigned char> PackLevel(const zek::PixelPacker& packer, const std::vector<uint32_t>& pixels,
+                                     Size size) {
+  std::vector<unsigned char> packed(size_t{size.width} * size.height * zek::TexelBytes(packer));
+  zek::PackRow(packer, pixels.data(), size.width * size.height, packed.data());
+  return packed;
 }
 
-// Creates the texture in the first format the device accepts.
-IDirect3DTexture8* CreateTexture(IDirect3DDevice8* device, Size size, UINT levels, DWORD usage,
-                                 D3DFORMAT format, D3DFORMAT fileFormat, D3DPOOL pool) {
-  const D3DFORMAT fallback = HasAlpha(fileFormat) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-  for (D3DFORMAT f : {format, fallback}) {
-    IDirect3DTexture8* texture = nullptr;
-    if (SUCCEEDED(device->CreateTexture(size.width, size.height, levels, usage, f, pool, &texture)) && texture)
-      return texture;
-  }
-  return nullptr;
-}
-
-// Fills every level from the picture; false if a level cannot be written.
-bool FillChain(IDirect3DTexture8* texture, const DecodedImage& image, Size size, DWORD filter, DWORD mipFilter) {
-  D3DSURFACE_DESC desc{};
-  if (FAILED(texture->GetLevelDesc(0, &desc))) return false;
-  const zek::PixelPacker* packer = zek::FindPixelPacker(desc.Format);
-  if (!packer) return false;
+// Every level from the picture, the top one fitted to `size`.
+std::vector<std::vector<unsigned char>> PackChain(const DecodedImage& image, const zek::PixelPacker& packer, Size size,
+                                                  UINT levels, DWORD filter, DWORD mipFilter) {
+  std::vector<std::vector<unsigned char>> chain;
   std::vector<uint32_t> level =
       zek::Resample(image.pixels.data(), image.width, image.height, size.width, size.height, SamplingFor(filter));
-  const UINT levels = texture->GetLevelCount();
   for (UINT i = 0; i < levels; ++i) {
-    if (!FillLevel(texture, i, *packer, level, size.width, size.height)) return false;
+    chain.push_back(PackLevel(packer, level, size));
     if (i + 1 == levels) break;
     const Size next{std::max(1u, size.width / 2), std::max(1u, size.height / 2)};
     level = zek::Resample(level.data(), size.width, size.height, next.width, next.height, SamplingFor(mipFilter));
     size = next;
   }
-  return true;
+  return chain;
+}
+
+bool FillLevel(IDirect3DTexture8* texture, UINT level, const std::vector<unsigned char>& packed, UINT rowBytes,
+               UINT rows) {
+  D3DLOCKED_RECT locked{};
+  if (FAILED(texture->LockRect(level, &locked, nullptr, 0)) || !locked.pBits) return false;
+  auto* out = static_cast<unsigned char*>(locked.pBits);
+  for (UINT y = 0; y < rows; ++y) std::memcpy(out + ptrdiff_t{y} * locked.Pitch, &packed[size_t{y} * rowBytes], rowBytes);
+  return SUCCEEDED(texture->UnlockRect(level));
 }
 
 }  // namespace
+
+namespace zek {
+
+std::optional<PreparedTexture> PrepareTextureFromFileInMemory(const void* data, std::size_t size,
+                                                              const D3DCAPS8& caps, UINT width, UINT height,
+                                                              UINT mipLevels, D3DFORMAT format, DWORD filter,
+                                                              DWORD mipFilter, D3DCOLOR colorKey) {
+  if (!data || size == 0) return std::nullopt;
+  auto image = DecodeImage(data, size);
+  if (!image) return std::nullopt;
+  ApplyColorKey(*image, colorKey);
+  const auto fileFormat = static_cast<D3DFORMAT>(image->fileFormat);
+  const PixelPacker* packer = FindPixelPacker(FirstChoice(format, fileFormat));
+  if (!packer) return std::nullopt;
+
+  PreparedTexture prepared;
+  const Size top = TopLevelSize(caps, width, height, Size{image->width, image->height});
+  const UINT fullChain = FullChainLevels(top.width, top.height);
+  const UINT levels = IsDefault(mipLevels) ? fullChain : std::min(mipLevels, fullChain);
+  prepared.format = packer->format;
+  prepared.width = top.width;
+  prepared.height = top.height;
+  prepared.levels = PackChain(*image, *packer, top, levels, filter, mipFilter);
+  prepared.info = {image->width, image->height, 1, 1, fileFormat, D3DRTYPE_TEXTURE,
+                   image->fileType == ImageFileType::Jpeg ? D3DXIFF_JPG : D3DXIFF_TGA};
+  return prepared;
+}
+
+bool PreparedSizeFits(const PreparedTexture& prepared, const D3DCAPS8& caps) {
+  const Size top = TopLevelSize(caps, D3DX_DEFAULT, D3DX_DEFAULT, Size{prepared.info.Width, prepared.info.Height});
+  return top.width == prepared.width && top.height == prepared.height;
+}
+
+HRESULT CreateTextureFromPrepared(IDirect3DDevice8* device, const PreparedTexture& prepared, DWORD usage,
+                                  D3DPOOL pool, IDirect3DTexture8** texture) {
+  if (texture) *texture = nullptr;
+  const PixelPacker* packer = FindPixelPacker(prepared.format);
+  if (!device || !texture || !packer || prepared.levels.empty()) return D3DERR_INVALIDCALL;
+  IDirect3DTexture8* created = nullptr;
+  const auto levels = static_cast<UINT>(prepared.levels.size());
+  const HRESULT hr =
+      device->CreateTexture(prepared.width, prepared.height, levels, usage, prepared.format, pool, &created);
+  if (FAILED(hr) || !created) return D3DERR_NOTAVAILABLE;
+  Size size{prepared.width, prepared.height};
+  for (UINT i = 0; i < levels && i < created->GetLevelCount(); ++i) {
+    if (!FillLevel(created, i, prepared.levels[i], size.width * zek::TexelBytes(*packer), size.height)) {
+      created->Release();
+      return D3DERR_INVALIDCALL;
+    }
+    size = {std::max(1u, size.width / 2), std::max(1u, size.height / 2)};
+  }
+  *texture = created;
+  return S_OK;
+}
+
+}  // namespace zek
 
 HRESULT D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
                                             UINT Width, UINT Height, UINT MipLevels, DWORD Usage,
@@ -104,26 +161,23 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 pDevice, LPCVOID p
                                             PALETTEENTRY* /*pPalette*/, LPDIRECT3DTEXTURE8* ppTexture) {
   if (ppTexture) *ppTexture = nullptr;
   if (!pDevice || !pSrcData || SrcDataSize == 0 || !ppTexture) return D3DERR_INVALIDCALL;
-  auto image = zek::DecodeImage(pSrcData, SrcDataSize);
-  if (!image) return D3DXERR_INVALIDDATA;
-  ApplyColorKey(*image, ColorKey);
-  const auto fileFormat = static_cast<D3DFORMAT>(image->fileFormat);
-
-  const Size size = TopLevelSize(pDevice, Width, Height, *image);
-  const UINT fullChain = FullChainLevels(size.width, size.height);
-  const UINT levels = IsDefault(MipLevels) ? fullChain : std::min(MipLevels, fullChain);
-  IDirect3DTexture8* texture =
-      CreateTexture(pDevice, size, levels, Usage, FirstChoice(Format, fileFormat), fileFormat, Pool);
-  if (!texture) return D3DERR_NOTAVAILABLE;
-  if (!FillChain(texture, *image, size, Filter, MipFilter)) {
-    texture->Release();
-    return D3DERR_INVALIDCALL;
+  D3DCAPS8 caps{};  // without caps the file's own size stands
+  if (FAILED(pDevice->GetDeviceCaps(&caps))) caps = D3DCAPS8{};
+  const auto prepare = [&](D3DFORMAT format) {
+    return zek::PrepareTextureFromFileInMemory(pSrcData, SrcDataSize, caps, Width, Height, MipLevels, format, Filter,
+                                               MipFilter, ColorKey);
+  };
+  auto prepared = prepare(Format);
+  if (!prepared) return D3DXERR_INVALIDDATA;
+  HRESULT hr = zek::CreateTextureFromPrepared(pDevice, *prepared, Usage, Pool, ppTexture);
+  // A device that will not make the format gets the nearest 32-bit one.
+  const D3DFORMAT fallback = zek::d3d8::FormatHasAlpha(prepared->info.Format) ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+  if (hr == D3DERR_NOTAVAILABLE && prepared->format != fallback) {
+    prepared = prepare(fallback);
+    hr = prepared ? zek::CreateTextureFromPrepared(pDevice, *prepared, Usage, Pool, ppTexture) : D3DXERR_INVALIDDATA;
   }
-  if (pSrcInfo) {
-    *pSrcInfo = {image->width, image->height, 1, 1, fileFormat, D3DRTYPE_TEXTURE,
-                 image->fileType == zek::ImageFileType::Jpeg ? D3DXIFF_JPG : D3DXIFF_TGA};
-  }
-  *ppTexture = texture;
+  if (FAILED(hr)) return hr;
+  if (pSrcInfo) *pSrcInfo = prepared->info;
   return S_OK;
 }
 

@@ -1,4 +1,5 @@
 #include <d3dx8.h>
+#include <d3dx8/prepared_texture.h>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,41 @@ TEST(TextureFromMemory, FormatsTheDeviceLacksBecomeTheNearest32BitOne) {
   EXPECT_EQ(static_cast<MemoryTexture*>(texture)->format, D3DFMT_A8R8G8B8);
   EXPECT_EQ(Texel32(texture, 0, 0, 0), 0xFF0000FFu);
   texture->Release();
+}
+
+TEST(TextureFromMemory, PreparedWithoutTheDeviceAndCreatedOnIt) {
+  D3DCAPS8 caps{};
+  caps.TextureCaps = D3DPTEXTURECAPS_POW2;
+  // 3x1, 24-bit: fitted to 4x1 for a device that needs powers of two.
+  const Bytes file = MakeTga(2, 24, 0, 3, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  const auto prepared = zek::PrepareTextureFromFileInMemory(file.data(), file.size(), caps, D3DX_DEFAULT, D3DX_DEFAULT,
+                                                            D3DX_DEFAULT, D3DFMT_UNKNOWN, D3DX_DEFAULT, D3DX_DEFAULT, 0);
+  ASSERT_TRUE(prepared);
+  EXPECT_EQ(prepared->format, D3DFMT_X8R8G8B8);
+  EXPECT_EQ(prepared->width, 4u);
+  ASSERT_EQ(prepared->levels.size(), 3u);  // 4x1, 2x1, 1x1
+  EXPECT_EQ(prepared->levels[0].size(), 16u);
+  EXPECT_EQ(prepared->levels[2].size(), 4u);
+  EXPECT_EQ(prepared->info.Width, 3u);
+  EXPECT_TRUE(zek::PreparedSizeFits(*prepared, caps));
+  EXPECT_FALSE(zek::PreparedSizeFits(*prepared, D3DCAPS8{}));  // without the caps it stays 3 wide
+
+  MemoryDevice device;
+  device.caps = caps;
+  IDirect3DTexture8* direct = nullptr;
+  IDirect3DTexture8* twoStep = nullptr;
+  ASSERT_EQ(Load(device, file, &direct), S_OK);
+  ASSERT_EQ(zek::CreateTextureFromPrepared(&device, *prepared, 0, D3DPOOL_DEFAULT, &twoStep), S_OK);
+  for (UINT level = 0; level < 3; ++level)
+    EXPECT_EQ(static_cast<MemoryTexture*>(twoStep)->levels[level].bytes,
+              static_cast<MemoryTexture*>(direct)->levels[level].bytes) << level;
+  direct->Release();
+  twoStep->Release();
+
+  device.formats.erase(D3DFMT_X8R8G8B8);  // a device without the prepared format makes nothing
+  EXPECT_EQ(zek::CreateTextureFromPrepared(&device, *prepared, 0, D3DPOOL_DEFAULT, &twoStep), D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(twoStep, nullptr);
+  EXPECT_EQ(device.texturesAlive, 0);
 }
 
 struct PackCase {

@@ -14,6 +14,9 @@ namespace zek::sound {
 namespace {
 
 constexpr int kChannels = 2;
+// How far one decoder handle looks for the next frame header before it gives
+// up; decoding then starts afresh at the next header that fits the stream.
+constexpr long kResyncLimitBytes = 16 * 1024;
 
 // Damaged data can decode to anything; what leaves the decoder is finite and
 // within full scale.
@@ -22,6 +25,29 @@ void Sanitise(float* samples, std::size_t count) {
     const float s = samples[i];
     samples[i] = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
   }
+}
+
+// What an MPEG audio frame header says about the whole stream: the 11 sync
+// bits, then version (2 bits: 00 MPEG 2.5, 01 reserved, 10 MPEG 2, 11 MPEG 1),
+// layer (2 bits: 01 III, 10 II, 11 I, 00 reserved), a protection bit, the
+// bitrate index (4 bits, 1111 invalid) and the sample-rate index (2 bits,
+// 11 reserved). False when the four bytes are no frame header.
+struct StreamKey {
+  long rate = 0;
+  int layer = 0;
+};
+
+bool ReadFrameHeader(const std::uint8_t* b, StreamKey& key) {
+  if (b[0] != 0xFF || (b[1] & 0xE0) != 0xE0) return false;
+  const int version = (b[1] >> 3) & 3;
+  const int layerBits = (b[1] >> 1) & 3;
+  const int bitrateIndex = b[2] >> 4;
+  const int rateIndex = (b[2] >> 2) & 3;
+  if (version == 1 || layerBits == 0 || bitrateIndex == 15 || rateIndex == 3) return false;
+  constexpr long kMpeg1Rates[3] = {44100, 48000, 32000};
+  const long divisor = version == 3 ? 1 : version == 2 ? 2 : 4;
+  key = {kMpeg1Rates[rateIndex] / divisor, 4 - layerBits};
+  return true;
 }
 
 }  // namespace
@@ -33,10 +59,13 @@ void Mp3Decoder::HandleDeleter::operator()(mpg123_handle_struct* handle) const {
 
 long Mp3Decoder::ReadCallback(void* reader, void* buffer, std::size_t bytes) {
   auto* r = static_cast<Reader*>(reader);
-  const std::size_t n = std::min(bytes, r->file->size() - r->pos);
+  Mp3Decoder& d = *r->decoder;
+  const std::size_t budgetLeft = d.ReadBudget() - std::min(d.ReadBudget(), d.bytesRead_);
+  const std::size_t n = std::min({bytes, d.file_.size() - r->pos, budgetLeft});
   if (n == 0) return 0;
-  std::memcpy(buffer, r->file->data() + r->pos, n);
+  std::memcpy(buffer, d.file_.data() + r->pos, n);
   r->pos += n;
+  d.bytesRead_ += n;
   return static_cast<long>(n);
 }
 
@@ -44,7 +73,7 @@ long Mp3Decoder::SeekCallback(void* reader, long offset, int whence) {
   auto* r = static_cast<Reader*>(reader);
   // The decoder sees the file from `base` on.
   const long start = static_cast<long>(r->base);
-  const long size = static_cast<long>(r->file->size());
+  const long size = static_cast<long>(r->decoder->file_.size());
   const long origin = whence == SEEK_CUR ? static_cast<long>(r->pos) : whence == SEEK_END ? size : start;
   const long target = origin + offset;
   if (target < start || target > size) return -1;
@@ -52,15 +81,23 @@ long Mp3Decoder::SeekCallback(void* reader, long offset, int whence) {
   return target - start;
 }
 
-Mp3Decoder::Handle Mp3Decoder::OpenHandle(Reader& reader, long mixRate) {
+// `rate` 0 accepts every rate the decoder knows; mono always comes out as
+// stereo.
+Mp3Decoder::Handle Mp3Decoder::OpenHandle(Reader& reader, long rate, long resyncLimit) {
   Handle handle(mpg123_new(nullptr, nullptr));
   if (!handle) return nullptr;
   mpg123_handle* h = handle.get();
-  // Damage of any length is skipped, quietly.
   mpg123_param(h, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET | MPG123_FORCE_STEREO, 0);
-  mpg123_param(h, MPG123_RESYNC_LIMIT, -1, 0);
+  mpg123_param(h, MPG123_RESYNC_LIMIT, resyncLimit, 0);
   mpg123_format_none(h);
-  mpg123_format(h, mixRate, MPG123_STEREO, MPG123_ENC_FLOAT_32);
+  if (rate != 0) {
+    mpg123_format(h, rate, MPG123_STEREO, MPG123_ENC_FLOAT_32);
+  } else {
+    const long* rates = nullptr;
+    std::size_t count = 0;
+    mpg123_rates(&rates, &count);
+    for (std::size_t i = 0; i < count; ++i) mpg123_format(h, rates[i], MPG123_STEREO, MPG123_ENC_FLOAT_32);
+  }
   if (mpg123_replace_reader_handle(h, &ReadCallback, &SeekCallback, nullptr) != MPG123_OK ||
       mpg123_open_handle(h, &reader) != MPG123_OK)
     return nullptr;
@@ -69,21 +106,27 @@ Mp3Decoder::Handle Mp3Decoder::OpenHandle(Reader& reader, long mixRate) {
 
 int Mp3Decoder::Open(std::vector<std::uint8_t> file, long mixRate) {
   file_ = std::move(file);
+  mixRate_ = mixRate;
+  bytesRead_ = 0;
   // The scan runs on a handle of its own: a scanned length that disagrees
   // with the encoder's info frame (frames lost to damage) would make the
-  // decoder drop the delay and padding it trims.
-  mixRate_ = mixRate;
-  Reader scanReader{&file_, 0, 0};
-  Handle scan = OpenHandle(scanReader, mixRate);
+  // decoder drop the delay and padding it trims. It walks damage to the end.
+  Reader scanReader{this, 0, 0};
+  Handle scan = OpenHandle(scanReader, 0, -1);
   if (!scan) return FMOD_ERR_MEMORY;
-  long rate = 0;
   int channels = 0, encoding = 0;
+  mpg123_frameinfo2 info{};
   if (mpg123_scan(scan.get()) != MPG123_OK || mpg123_framelength(scan.get()) <= 0 ||
-      mpg123_getformat(scan.get(), &rate, &channels, &encoding) != MPG123_OK || channels != kChannels ||
-      encoding != MPG123_ENC_FLOAT_32)
+      mpg123_getformat(scan.get(), &sourceRate_, &channels, &encoding) != MPG123_OK || channels != kChannels ||
+      encoding != MPG123_ENC_FLOAT_32 || mpg123_info2(scan.get(), &info) != MPG123_OK)
     return FMOD_ERR_FILE_FORMAT;
-  lengthFrames_ = mpg123_length(scan.get());
+  layer_ = info.layer;
   samplesPerFrame_ = std::max(1, mpg123_spf(scan.get()));
+  converter_.reset();
+  if (sourceRate_ != mixRate_) {
+    converter_ = RateConverter::Make(sourceRate_, mixRate_);
+    if (!converter_) return FMOD_ERR_FILE_FORMAT;
+  }
   return Rewind() ? 0 : FMOD_ERR_MEMORY;
 }
 
@@ -91,23 +134,34 @@ bool Mp3Decoder::Rewind() {
   lastFramePos_ = -1;
   lastFrameBytes_ = 0;
   resumedAt_ = 0;
-  reader_ = Reader{&file_, 0, 0};
-  handle_ = OpenHandle(reader_, mixRate_);
+  bytesRead_ = 0;
+  sourceEnded_ = false;
+  if (converter_) converter_->Reset();
+  reader_ = Reader{this, 0, 0};
+  handle_ = OpenHandle(reader_, sourceRate_, kResyncLimitBytes);
   return handle_ != nullptr;
 }
 
-// Damage that looks like frame headers of another format makes the decoder
-// give up. Decoding then starts afresh at the next possible frame header
-// after the last good frame (or after the last attempt), with the stream's
-// timing kept by AppendSilenceForGap; false when no header is left.
+bool Mp3Decoder::IsStreamHeader(std::size_t at) const {
+  StreamKey key;
+  return at + 4 <= file_.size() && ReadFrameHeader(file_.data() + at, key) && key.rate == sourceRate_ &&
+         key.layer == layer_;
+}
+
+// The decoder gives up on damage longer than its resynchronisation limit, or
+// on frame headers of another format. Decoding then starts afresh at the next
+// header of this stream's layer and rate after the last good frame (or after
+// the last attempt), with the stream's timing kept by AppendSilenceForGap;
+// false when no header is left or the pass has used its read budget.
 bool Mp3Decoder::Resynchronise() {
+  if (bytesRead_ >= ReadBudget()) return false;
   const long lastGoodEnd = lastFramePos_ >= 0 ? lastFramePos_ + lastFrameBytes_ : 0;
   std::size_t from = std::max<std::size_t>(std::size_t(lastGoodEnd), resumedAt_ + 1);
-  while (from + 1 < file_.size() && !(file_[from] == 0xFF && (file_[from + 1] & 0xE0) == 0xE0)) ++from;
-  if (from + 1 >= file_.size()) return false;
+  while (from + 4 <= file_.size() && !IsStreamHeader(from)) ++from;
+  if (from + 4 > file_.size()) return false;
   resumedAt_ = from;
-  reader_ = Reader{&file_, from, from};
-  handle_ = OpenHandle(reader_, mixRate_);
+  reader_ = Reader{this, from, from};
+  handle_ = OpenHandle(reader_, sourceRate_, kResyncLimitBytes);
   return handle_ != nullptr;
 }
 
@@ -124,7 +178,7 @@ void Mp3Decoder::AppendSilenceForGap(std::vector<float>& out) {
   lastFrameBytes_ = info.framesize;
 }
 
-bool Mp3Decoder::DecodeFrame(std::vector<float>& out) {
+bool Mp3Decoder::DecodeSourceFrame(std::vector<float>& out) {
   for (;;) {
     off_t frameNumber = 0;
     unsigned char* audio = nullptr;
@@ -140,6 +194,21 @@ bool Mp3Decoder::DecodeFrame(std::vector<float>& out) {
     std::memcpy(out.data() + at, audio, count * sizeof(float));
     Sanitise(out.data() + at, count);
     return true;
+  }
+}
+
+bool Mp3Decoder::DecodeFrame(std::vector<float>& out) {
+  if (!converter_) return DecodeSourceFrame(out);
+  for (;;) {
+    if (sourceEnded_) return converter_->Take(out);
+    sourceSamples_.clear();
+    if (DecodeSourceFrame(sourceSamples_)) {
+      converter_->Put(sourceSamples_);
+    } else {
+      converter_->Finish();
+      sourceEnded_ = true;
+    }
+    if (converter_->Take(out)) return true;
   }
 }
 

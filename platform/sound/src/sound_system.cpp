@@ -83,12 +83,18 @@ bool SoundSystem::IsOpen(const Stream* stream) const {
   return std::any_of(streams_.begin(), streams_.end(), [stream](const auto& s) { return s.get() == stream; });
 }
 
+bool SoundSystem::IsPlaying(const Stream* stream) {
+  std::lock_guard lock(mixLock_);
+  return std::find(playing_.begin(), playing_.end(), stream) != playing_.end();
+}
+
 int SoundSystem::Play(int channel, Stream* stream) {
   if (!initialised_) return Fail(FMOD_ERR_UNINITIALIZED, -1);
   if (!IsOpen(stream) || channel < FSOUND_FREE || channel >= std::max(channels_, 1))
     return Fail(FMOD_ERR_INVALID_PARAM, -1);
-  std::lock_guard lock(mixLock_);
-  if (std::find(playing_.begin(), playing_.end(), stream) == playing_.end()) {
+  if (!IsPlaying(stream)) {
+    stream->PrepareToPlay();  // nothing pulls from it now
+    std::lock_guard lock(mixLock_);
     stream->playPosition = position_.load();
     playing_.push_back(stream);
   }
@@ -103,7 +109,7 @@ void SoundSystem::StopPlaying(Stream* stream) {
 bool SoundSystem::Stop(Stream* stream) {
   if (!IsOpen(stream)) return Fail(FMOD_ERR_INVALID_PARAM, false);
   StopPlaying(stream);
-  stream->Rewind();
+  stream->Stop();
   return true;
 }
 

@@ -48,6 +48,7 @@ class SoundSystem {
   // Output thread (or the virtual output's caller).
   void Render(float* frames, std::size_t count);
   void StopPlaying(Stream* stream);
+  bool IsPlaying(const Stream* stream);
 
   int error_ = 0;
   bool initialised_ = false;

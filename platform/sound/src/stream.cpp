@@ -11,7 +11,9 @@ namespace zek::sound {
 namespace {
 
 // Read whole: a 200-second MP3 is a few megabytes, and the decoder thread
-// then never waits on the disk.
+// then never waits on the disk. Hours of music fit under the cap.
+constexpr std::size_t kMaxFileBytes = std::size_t(512) << 20;
+
 int ReadFile(const char* path, std::vector<std::uint8_t>& bytes) {
   std::FILE* f = std::fopen(path, "rb");
   if (!f) return (errno == ENOENT || errno == ENOTDIR) ? FMOD_ERR_FILE_NOTFOUND : FMOD_ERR_FILE_BAD;
@@ -19,6 +21,8 @@ int ReadFile(const char* path, std::vector<std::uint8_t>& bytes) {
   int error = 0;
   if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode)) {
     error = FMOD_ERR_FILE_BAD;
+  } else if (std::size_t(info.st_size) > kMaxFileBytes) {
+    error = FMOD_ERR_MEMORY;
   } else {
     bytes.resize(static_cast<std::size_t>(info.st_size));
     if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::ferror(f)) error = FMOD_ERR_FILE_BAD;
@@ -44,7 +48,6 @@ std::unique_ptr<Stream> Stream::Open(const char* path, long mixRate, int& error)
 Stream::~Stream() { StopDecoding(); }
 
 void Stream::StartDecoding() {
-  quit_ = false;
   thread_ = std::thread(&Stream::DecodeLoop, this);
 }
 
@@ -56,6 +59,7 @@ void Stream::StopDecoding() {
   }
   wake_.notify_one();
   thread_.join();
+  quit_ = false;
 }
 
 void Stream::DecodeLoop() {
@@ -66,12 +70,12 @@ void Stream::DecodeLoop() {
     lock.lock();
     // The ring holds over a second; topping it up every few milliseconds
     // keeps it nearly full without a signal from the output thread.
-    wake_.wait_for(lock, std::chrono::milliseconds(5), [this] { return quit_; });
+    wake_.wait_for(lock, std::chrono::milliseconds(5), [this] { return quit_.load(); });
   }
 }
 
 void Stream::FillRing() {
-  while (!decoderDone_.load()) {
+  while (!decoderDone_.load() && !quit_.load()) {
     if (pendingAt_ == pending_.size()) {
       pending_.clear();
       pendingAt_ = 0;
@@ -96,8 +100,14 @@ std::size_t Stream::Pull(float* out, std::size_t frames, bool waitForDecoder) {
   return done;
 }
 
-void Stream::Rewind() {
+void Stream::Stop() {
   StopDecoding();
+  stopped_ = true;
+}
+
+void Stream::PrepareToPlay() {
+  if (!stopped_) return;
+  stopped_ = false;
   decoder_.Rewind();
   ring_.Clear();
   pending_.clear();

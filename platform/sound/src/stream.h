@@ -29,8 +29,11 @@ class Stream {
   std::size_t Pull(float* out, std::size_t frames, bool waitForDecoder);
   // Decoded to the end and every frame pulled.
   bool Finished() const { return decoderDone_.load() && ring_.ReadableFrames() == 0; }
-  // Back to the start, decoded ahead again. Only while nothing pulls.
-  void Rewind();
+  // Stops decoding, at once; the next PrepareToPlay starts from the
+  // beginning. Only while nothing pulls.
+  void Stop();
+  // After a Stop: back to the start, decoded ahead again.
+  void PrepareToPlay();
 
   // Bookkeeping for FSOUND_Stream_Play: the output's sample position when
   // playback was requested.
@@ -53,7 +56,8 @@ class Stream {
   std::thread thread_;
   std::mutex wakeLock_;
   std::condition_variable wake_;
-  bool quit_ = false;
+  std::atomic<bool> quit_{false};  // also ends a FillRing between two frames
+  bool stopped_ = false;
 };
 
 }  // namespace zek::sound

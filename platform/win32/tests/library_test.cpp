@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,22 @@ TEST(LibraryPath, BackslashesAndTheDllSuffixBecomeThisSystemsForm) {
       {"dll\\.dll", "dll/.so"},
   };
   for (const auto& c : cases) EXPECT_EQ(ZekLibraryPath(c.name), c.path) << c.name;
+}
+
+TEST(LibraryPath, RelativeNamesAreLookedForInTheProgramsDirectoryFirst) {
+  const struct {
+    const char* name;
+    const char* programDirectory;
+    std::vector<std::string> candidates;
+  } cases[] = {
+      {"dll\\intro.dll", "/opt/demo", {"/opt/demo/dll/intro.so", "dll/intro.so"}},
+      {"fmod.dll", "/opt/demo", {"/opt/demo/fmod.so", "./fmod.so"}},
+      {"/abs/lib.dll", "/opt/demo", {"/abs/lib.so"}},
+      {"dll\\intro.dll", "", {"dll/intro.so"}},  // the program's directory is unknown
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ZekLibraryCandidates(c.name, c.programDirectory), c.candidates) << c.name;
+  EXPECT_EQ(ZekProgramDirectory(), std::filesystem::canonical("/proc/self/exe").parent_path().string());
 }
 
 TEST(Library, MissingFileAndNullArgumentsFail) {

@@ -1,13 +1,16 @@
 // Win32 layer: dynamic libraries, on dlopen.
 //
 // A library name is turned into a path of this system: every `\` becomes `/`
-// and a trailing ".dll" (any letter case) becomes ".so"; a relative name is
-// taken relative to the working directory, never from a search path. So
-// "dll\intro.dll" loads "./dll/intro.so". Loading the same file again gives the
-// same module and counts one more use; each FreeLibrary gives one back.
+// and a trailing ".dll" (any letter case) becomes ".so". A relative name is
+// looked for in the program's own directory first, then in the working
+// directory, never on a search path: "dll\intro.dll" loads
+// "<program directory>/dll/intro.so" when that file exists, else
+// "./dll/intro.so". Loading the same file again gives the same module and
+// counts one more use; each FreeLibrary gives one back.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "win32/types.h"
 
@@ -27,5 +30,10 @@ Function ZekProcAs(FARPROC proc) {
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(proc));
 }
 
-// The path LoadLibraryA opens for a library name.
+// A library name in this system's form, relative names relative to "./".
 std::string ZekLibraryPath(const std::string& fileName);
+// The paths LoadLibraryA tries for a library name, in order, with the
+// program's directory given.
+std::vector<std::string> ZekLibraryCandidates(const std::string& fileName, const std::string& programDirectory);
+// The directory of the running program, without a trailing '/'.
+std::string ZekProgramDirectory();

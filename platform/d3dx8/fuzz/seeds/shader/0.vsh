@@ -1,0 +1,3 @@
+vs.1.0
+mov oPos, v0
+mov oT0.xy, v7
