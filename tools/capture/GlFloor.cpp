@@ -1,5 +1,6 @@
 #include "tools/capture/GlFloor.h"
 
+#include <d3d8/present_hook.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -267,8 +268,9 @@ GlFloor::~GlFloor() {
 
 GlFloor::Timing GlFloor::Frame(double triangles, double passes) {
   if (!scene_ || SDL_GL_GetCurrentContext() != context_) return {0.0, 0.0};
-  // The show's frame so far is finished first, so that its rasterising is
-  // not counted here.
+  // The show's frames so far are finished and on screen first, so that
+  // their work is not counted here and only this thread uses the window.
+  ZekFinishPresents();
   glFinish();
   const SavedState saved;
   const int layers = std::max(1, int(std::lround(passes)));
