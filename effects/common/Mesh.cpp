@@ -1,5 +1,6 @@
 #include "effects/common/Mesh.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace effects {
@@ -73,12 +74,17 @@ bool Mesh::Update(const std::vector<Vertex>& vertices) {
   return true;
 }
 
-void Mesh::Draw(IDirect3DDevice8* device) const {
-  if (!vertices_ || !indices_) return;
+void Mesh::Draw(IDirect3DDevice8* device) const { DrawTriangles(device, 0, indexCount_ / 3); }
+
+void Mesh::DrawTriangles(IDirect3DDevice8* device, UINT first, UINT count) const {
+  const UINT triangles = indexCount_ / 3;
+  first = std::min(first, triangles);
+  count = std::min(count, triangles - first);
+  if (!vertices_ || !indices_ || count == 0) return;
   device->SetVertexShader(kVertexFvf);
   device->SetStreamSource(0, vertices_.get(), sizeof(Vertex));
   device->SetIndices(indices_.get(), 0);
-  device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, vertexCount_, 0, indexCount_ / 3);
+  device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, vertexCount_, first * 3, count);
 }
 
 void Mesh::Release() {
