@@ -91,12 +91,19 @@ void PrintBenchReport(const CaptureResult& result, std::FILE* out) {
                  floorMs > 0 ? median * 1e3 / floorMs : 0.0);
   }
   if (!anyFloor) std::fprintf(out, "floor: no OpenGL 3.3 context for the plain frames\n");
-  const FrameTiming* worst = nullptr;
+  // The longest frame, and the frame with the most work on the drawing
+  // thread (where drivers build what a new state combination needs; this
+  // one stays readable when other programs load the machine).
+  const FrameTiming *worst = nullptr, *busiest = nullptr;
   for (const FrameTiming& f : result.timings) {
-    if (f.kind != FrameTiming::Kind::Floor && f.timeMs <= showEndMs && (!worst || f.seconds > worst->seconds))
-      worst = &f;
+    if (f.kind == FrameTiming::Kind::Floor || f.timeMs > showEndMs) continue;
+    if (!worst || f.seconds > worst->seconds) worst = &f;
+    if (!busiest || f.cpuSeconds > busiest->cpuSeconds) busiest = &f;
   }
-  if (worst) std::fprintf(out, "worst frame: %.2fms, shown at %u ms\n", worst->seconds * 1e3, worst->timeMs);
+  if (worst) {
+    std::fprintf(out, "worst frame: %.2fms, shown at %u ms; most main-thread time: %.2fms, at %u ms\n",
+                 worst->seconds * 1e3, worst->timeMs, busiest->cpuSeconds * 1e3, busiest->timeMs);
+  }
   PrintStartupSplit(result.startup, out);
 }
 

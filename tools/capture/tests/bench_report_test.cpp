@@ -48,7 +48,9 @@ TEST(BenchReport, FloorFramesAndSplitFramesStayOutOfTheShowsFigures) {
   EXPECT_NE(a.find("10.00ms   10.00ms    2.00ms    2.0      1000    5.00ms   2.00x"), std::string::npos) << a;
   EXPECT_NE(b.find("4.00ms    4.00ms    2.00ms    2.0      1000    8.00ms   0.50x"), std::string::npos) << b;
   EXPECT_EQ(report.find("no OpenGL"), std::string::npos);
-  EXPECT_NE(report.find("worst frame: 10.00ms, shown at 0 ms"), std::string::npos) << report;
+  EXPECT_NE(report.find("worst frame: 10.00ms, shown at 0 ms; most main-thread time: 2.00ms, at 0 ms"),
+            std::string::npos)
+      << report;
 }
 
 TEST(BenchReport, SaysSoWhenNoFloorFramesWereDrawn) {
