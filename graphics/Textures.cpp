@@ -1,6 +1,7 @@
 #include "graphics/Textures.h"
 
 #include "graphics/HeapBuffer.h"
+#include "host/Errors.h"
 #include "host/StartupPhases.h"
 
 namespace {
@@ -16,6 +17,14 @@ bool CreatePrepared(const char* name, IDirect3DDevice8* device, IDirect3DTexture
   if (FAILED(zek::CreateTextureFromPrepared(device, *prepared, 0, D3DPOOL_DEFAULT, texture))) return false;
   if (info) *info = prepared->info;
   return true;
+}
+
+// A picture refused for its size or for the room left on the device: the
+// reason follows the caller's message, which names the file.
+void ExplainFailure(const char* name, HRESULT result) {
+  std::string why = zek::LastPictureProblem();
+  if (why.empty() && result == D3DERR_OUTOFVIDEOMEMORY) why = "no room left for it among the device's textures";
+  if (!why.empty()) AddErrorContext(std::string(name) + ": " + why);
 }
 
 }  // namespace
@@ -38,6 +47,7 @@ bool LoadTexture(const char* name, IDirect3DDevice8* device, CFileLoader* loader
   const HRESULT result = D3DXCreateTextureFromFileInMemoryEx(
       device, file.Data(), file.Size(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
       D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, info, nullptr, texture);
+  if (FAILED(result)) ExplainFailure(name, result);
   return SUCCEEDED(result);
 }
 

@@ -72,6 +72,7 @@ std::optional<zek::PreparedTexture> CPicturePrefetch::Take(const char* name) {
   }
   ready_.wait(lock, [&] { return found->state == State::kReady; });
   found->state = State::kTaken;
+  heldBytes_ -= Bytes(found->prepared);
   return std::exchange(found->prepared, std::nullopt);
 }
 
@@ -83,7 +84,8 @@ void CPicturePrefetch::Work(const std::string& archivePath) {
 
 CPicturePrefetch::Picture* CPicturePrefetch::Claim() {
   const std::lock_guard lock(mutex_);
-  if (stopping_) return nullptr;
+  // Past the budget the rest is prepared when asked for, one at a time.
+  if (stopping_ || heldBytes_ >= kMaxHeldBytes) return nullptr;
   for (Picture& picture : pictures_) {
     if (picture.state != State::kQueued) continue;
     picture.state = State::kWorking;
@@ -95,10 +97,18 @@ CPicturePrefetch::Picture* CPicturePrefetch::Claim() {
 void CPicturePrefetch::Finish(Picture& picture, std::optional<zek::PreparedTexture> prepared) {
   {
     const std::lock_guard lock(mutex_);
+    heldBytes_ += Bytes(prepared);
     picture.prepared = std::move(prepared);
     picture.state = State::kReady;
   }
   ready_.notify_all();
+}
+
+std::uint64_t CPicturePrefetch::Bytes(const std::optional<zek::PreparedTexture>& prepared) {
+  std::uint64_t bytes = 0;
+  if (prepared)
+    for (const auto& level : prepared->levels) bytes += level.size();
+  return bytes;
 }
 
 // The file's bytes go as soon as the picture is packed.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -52,11 +53,17 @@ class CPicturePrefetch final : public CPreparedPictures {
   Picture* Claim();
   void Finish(Picture& picture, std::optional<zek::PreparedTexture> prepared);
   static std::optional<zek::PreparedTexture> Prepare(CFileLoader& loader, const std::string& name);
+  static std::uint64_t Bytes(const std::optional<zek::PreparedTexture>& prepared);
+
+  // Prepared pictures not yet taken may hold this much (the show's hold a
+  // few dozen megabytes).
+  static constexpr std::uint64_t kMaxHeldBytes = std::uint64_t{256} << 20;
 
   CFileLoader* const loader_;
   std::mutex mutex_;
   std::condition_variable ready_;
   std::vector<Picture> pictures_;  // fixed in size once built: workers hold pointers into it
   bool stopping_ = false;
+  std::uint64_t heldBytes_ = 0;
   std::vector<std::thread> workers_;
 };

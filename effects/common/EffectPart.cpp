@@ -77,7 +77,17 @@ bool EffectPart::deinit() {
   return true;
 }
 
+// Off-screen targets (the cross-fade's, the zoom blur's) have power-of-two
+// sizes and are stretched over the whole screen, so the picture's shape is
+// the back buffer's, whatever target the part draws into.
 float EffectPart::ViewportAspect() const {
+  IDirect3DSurface8* screen = nullptr;
+  D3DSURFACE_DESC desc{};
+  if (SUCCEEDED(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &screen)) && screen != nullptr) {
+    const bool known = SUCCEEDED(screen->GetDesc(&desc)) && desc.Height != 0;
+    screen->Release();
+    if (known) return static_cast<float>(desc.Width) / static_cast<float>(desc.Height);
+  }
   D3DVIEWPORT8 viewport{};
   if (FAILED(device_->GetViewport(&viewport)) || viewport.Height == 0) return 4.0f / 3.0f;
   return static_cast<float>(viewport.Width) / static_cast<float>(viewport.Height);

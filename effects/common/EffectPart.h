@@ -41,7 +41,7 @@ class EffectPart : public DemoPart {
 
   IDirect3DDevice8* device() const { return device_; }
   CZt3_StateManager& states() const { return *states_; }
-  // Width over height of the current viewport.
+  // Width over height of the picture on the screen (the back buffer).
   float ViewportAspect() const;
   // Where the current frame is on the grid of the part's section of the
   // music, counted from that section's start (not from the part's own start).

@@ -1,22 +1,31 @@
-// e_greets: greetings to friendly groups, one name at a time, in chrome block
-// letters that tumble in from the depth, ripple, and fly off again.
+// e_greets: greetings to friendly groups in solid chrome letters. Each name
+// flies in from the depth of a cool studio and lands on a bar line, where a
+// bright band sweeps over its chrome; it holds for two bars, mirrored in the
+// polished floor, then flies past the camera as the next one lands.
 #include <algorithm>
 #include <cmath>
 #include <map>
 
-#include "effects/common/Backdrop.h"
 #include "effects/common/EffectPart.h"
 #include "effects/common/Geometry.h"
-#include "effects/common/Textures.h"
 #include "effects/engine/BlockFont.h"
+#include "effects/engine/BlockLettering.h"
+#include "effects/engine/ChromeStudio.h"
 #include "effects/engine/EnginePart.h"
 
 namespace effects {
 namespace {
 
-constexpr float kArrive = 0.9f;   // seconds a name takes to fly in
-constexpr float kLeave = 0.7f;    // seconds it takes to fly off
-constexpr float kStagger = 0.07f; // delay between neighbouring letters
+constexpr float kBarSeconds = static_cast<float>(tempo::kBeatSeconds * tempo::kBeatsPerBar);
+constexpr float kArrive = 1.3f;   // seconds a name flies in before its bar line
+constexpr float kLeave = 0.7f;    // seconds it takes to fly past the camera
+constexpr float kSweep = 0.7f;    // seconds the band takes to sweep the letters
+constexpr D3DCOLOR kChromeDiffuse = 0xFF58585Cu;  // chrome shows little of its own colour
+constexpr std::size_t kMostNames = 32, kLongestName = 24;
+
+// 0 before `start`, 1 after `start + length`, eased between.
+float Progress(float t, float start, float length) { return std::clamp((t - start) / length, 0.0f, 1.0f); }
+float EaseOut(float s) { return 1.0f - (1.0f - s) * (1.0f - s) * (1.0f - s); }
 
 class GreetingsPart final : public EffectPart {
  public:
@@ -26,25 +35,29 @@ class GreetingsPart final : public EffectPart {
   bool Setup(const SceneFile* scene) override {
     const SceneSection& greets = scene->Section("greets");
     names_ = Names(greets);
-    hold_ = greets.Number("hold");
-    block_ = greets.Number("block");
-    if (hold_ < kArrive + kLeave || block_ <= 0) throw SceneError("[greets] hold or block out of range");
+    barsPerName_ = greets.Integer("bars", 1, 8);
+    const LetteringShape shape{greets.Number("block", {0.02f, 2.0f}), 0.0f, greets.Number("bevel", {0.05f, 0.45f})};
+    block_ = shape.cell;
     const SceneSection& look = scene->Section("look");
-    top_ = look.Color("letter_top");
-    bottom_ = look.Color("letter_bottom");
-    shine_ = look.Number("reflection");
-    backTop_ = ColorFromValue(look.Color("background_top"));
-    backBottom_ = ColorFromValue(look.Color("background_bottom"));
+    tint_ = ColorFromValue(look.Color("chrome"));
+    const StudioColours studio{look.Color("sky"), look.Color("horizon"), look.Color("floor")};
+    wallTop_ = look.Color("background_top");
+    wallBottom_ = look.Color("background_bottom");
+    backBottom_ = ColorFromValue(wallBottom_);
     const SceneSection& camera = scene->Section("camera");
-    distance_ = camera.Number("distance");
-    fov_ = camera.Number("fov");
+    distance_ = camera.Number("distance", {1.0f, 100.0f});
+    fov_ = camera.Number("fov", {10.0f, 120.0f});
     lights_ = SceneLights(*scene, {1, 1, 1, 1});
 
+    LetteringShape solid = shape;
+    solid.depth = greets.Number("depth", {0.1f, 4.0f}) * shape.cell;
     for (const std::string& name : names_)
       for (char c : name)
-        if (c != ' ' && glyphs_.find(c) == glyphs_.end() && !BuildGlyph(c)) return false;
-    environment_ = EnvironmentTexture(device(), 256, look.Color("sky"), look.Color("horizon"));
-    return environment_ && backdrop_.Create(device());
+        if (glyphs_.find(c) == glyphs_.end() && !BuildGlyph(c, solid)) return false;
+    studio_ = StudioReflectionTexture(device(), 256, studio);
+    floorTexture_ = StudioFloorTexture(device(), 256, look.Color("floor"));
+    if (!studio_ || !floorTexture_) return false;
+    return floor_.Create(device(), FloorMesh()) && wall_.Create(device(), WallMesh());
   }
 
   static std::vector<std::string> Names(const SceneSection& greets) {
@@ -52,95 +65,203 @@ class GreetingsPart final : public EffectPart {
     for (const std::string& word : greets.Words("names")) {
       std::string name = word;
       std::replace(name.begin(), name.end(), '_', ' ');
+      if (name.size() > kLongestName) throw SceneError("[greets] a name has at most 24 letters");
       names.push_back(name);
     }
+    if (names.size() > kMostNames) throw SceneError("[greets] at most 32 names");
     return names;
   }
 
-  // One mesh per character: a block per lit pixel, centred on the glyph.
-  bool BuildGlyph(char c) {
-    MeshData glyph;
-    const auto rows = BlockGlyph(c);
-    for (int row = 0; row < kGlyphHeight; ++row) {
-      for (int column = 0; column < kGlyphWidth; ++column) {
-        if (!(rows[static_cast<std::size_t>(row)] & (1 << (kGlyphWidth - 1 - column)))) continue;
-        const D3DXVECTOR3 centre((static_cast<float>(column) - 2.0f) * block_, (3.0f - static_cast<float>(row)) * block_, 0);
-        MeshData cube = Box(centre, D3DXVECTOR3(0.46f, 0.46f, 0.9f) * block_);
-        cube.SetColor(ColorFromValue(Lerp(top_, bottom_, static_cast<float>(row) / (kGlyphHeight - 1))));
-        glyph.Append(cube);
-      }
+  bool BuildGlyph(char c, const LetteringShape& shape) {
+    MeshData glyph = ExtrudedGlyph(c, shape);
+    glyph.SetColor(kChromeDiffuse);
+    if (glyph.vertices.empty()) {  // blanks draw nothing
+      glyphs_[c];
+      return true;
     }
-    if (glyph.vertices.empty()) return true;  // blank glyphs draw nothing
     return glyphs_[c].Create(device(), glyph);
   }
 
-  void Animate(float seconds) override { seconds_ = seconds; }
+  float FloorY() const { return -block_ * (kGlyphHeight * 0.5f + 0.9f); }
 
-  // The world matrix of letter `i` of `count` at `local` seconds into its name.
-  D3DXMATRIX LetterWorld(int i, int count, float local) const {
+  MeshData FloorMesh() const {
+    MeshData floor = Grid(8, 8, 400.0f, 160.0f, [](float, float) { return 0.0f; });
+    for (Vertex& v : floor.vertices) {
+      v.position.y = FloorY();
+      v.position.z += 60.0f;
+      v.u *= 100.0f;
+      v.v *= 40.0f;
+    }
+    return floor;
+  }
+
+  // The studio's far wall, standing on the floor's far edge: the horizon's
+  // colour low down, darkening upwards. The wall and the floor cover the
+  // screen once between them, so no backdrop is drawn beneath.
+  MeshData WallMesh() const {
+    constexpr float kFar = 140.0f;
+    MeshData wall = Grid(1, 12, 400.0f, 160.0f, [](float, float) { return 0.0f; });
+    for (Vertex& v : wall.vertices) {
+      const float up = v.v;  // 0 at the bottom edge after standing it up
+      v.position = {v.position.x, FloorY() + up * 160.0f, kFar};
+      v.diffuse = ColorFromValue(Lerp(wallBottom_, wallTop_, std::pow(up, 0.35f)));
+    }
+    return wall;
+  }
+
+  // Names keep to the bars of the section's music.
+  void Animate(float) override { seconds_ = static_cast<float>(beat().SectionSeconds()); }
+
+  float NameSeconds() const { return static_cast<float>(barsPerName_) * kBarSeconds; }
+
+  // Where letter `i` of `count` of name number `index` is at `seconds`: it
+  // comes from the depth along a path of its own name's, lands on the
+  // name's bar line with a small recoil, bobs while it holds, and flies off
+  // towards the camera in the last moments before the next name lands.
+  D3DXMATRIX LetterWorld(int index, int i, int count) const {
+    const float land = static_cast<float>(index) * NameSeconds();
     const float advance = (kGlyphWidth + 1) * block_;
     const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * advance;
-    const float arrive = std::clamp((local - static_cast<float>(i) * kStagger) / kArrive, 0.0f, 1.0f);
-    const float leave = std::clamp((local - (hold_ - kLeave) - static_cast<float>(i) * kStagger * 0.5f) / kLeave, 0.0f, 1.0f);
-    const float in = 1.0f - std::pow(1.0f - arrive, 3.0f);  // ease out
-    const float out = leave * leave;                           // ease in
-    const float ripple = std::sin(local * 3.0f - static_cast<float>(i) * 0.6f) * 0.12f;
+    const float stagger = std::min(0.06f, 0.5f / static_cast<float>(count));
+    const float start = land - kArrive + static_cast<float>(i) * stagger;
+    const float in = EaseOut(Progress(seconds_, start, land - start));
+    const float side = (index & 1) ? -1.0f : 1.0f;
+    const float leaveAt = land + NameSeconds() - kLeave;
+    const bool last = index + 1 == static_cast<int>(names_.size());
+    const float out = last ? 0.0f : std::pow(Progress(seconds_, leaveAt + static_cast<float>(i) * stagger * 0.5f, kLeave), 2.0f);
+    const float since = std::max(seconds_ - land, 0.0f);
+    const float recoil = std::sin(since * 14.0f) * std::exp(-since * 5.0f) * 0.35f * block_ * 4.0f * (in >= 1.0f ? 1.0f : 0.0f);
+    const float bob = std::sin(seconds_ * 1.7f + static_cast<float>(i) * 0.55f) * 0.06f * block_ * 4.0f;
+    const float away = 1.0f - in;
     D3DXMATRIX spin, move, world;
-    D3DXMatrixRotationYawPitchRoll(&spin, (1.0f - in) * 3.0f + out * -2.5f + ripple * 0.6f, (1.0f - in) * 1.5f + out * 1.2f, 0);
-    D3DXMatrixTranslation(&move, x + out * x * 1.5f, ripple + out * 6.0f, (1.0f - in) * 30.0f + out * 12.0f);
+    D3DXMatrixRotationYawPitchRoll(&spin, away * 2.4f * side + out * 1.6f * side + std::sin(seconds_ * 0.9f + static_cast<float>(i)) * 0.08f,
+                                   away * -0.9f + out * -0.8f, away * 0.6f * side);
+    D3DXMatrixTranslation(&move, x + away * side * (8.0f + static_cast<float>(i) * 0.6f) + out * (x * 1.5f - side * 4.0f),
+                          bob + away * 2.5f + out * 3.5f, away * 45.0f + recoil - out * 9.0f);
     D3DXMatrixMultiply(&world, &spin, &move);
     return world;
   }
 
-  void Draw() override {
-    IDirect3DDevice8* d = device();
-    backdrop_.Draw(d, states(), backTop_, backBottom_);
-    const int index = std::min(static_cast<int>(seconds_ / hold_), static_cast<int>(names_.size()) - 1);
-    const float local = seconds_ - static_cast<float>(index) * hold_;
+  // How far the studio has rolled over the chrome of a name: one whole turn
+  // as it lands and another at its middle bar line, so that after each sweep
+  // the reflection is as before.
+  float Roll(int index) const {
+    const float land = static_cast<float>(index) * NameSeconds();
+    auto sweep = [&](float at) {
+      const float s = Progress(seconds_, at, kSweep);
+      return s * s * (3.0f - 2.0f * s);
+    };
+    return sweep(land) + sweep(land + NameSeconds() * 0.5f) + std::sin(seconds_ * 0.5f) * 0.05f;
+  }
+
+  void PlaceCamera(IDirect3DDevice8* d, int index) const {
+    const std::string& name = names_[static_cast<std::size_t>(index)];
+    const float width = static_cast<float>(name.size()) * (kGlyphWidth + 1) * block_;
+    const float distance = std::max(distance_, width * 1.05f);
+    const float sway = std::sin(seconds_ * 0.35f) * 0.32f;
+    const D3DXVECTOR3 eye(std::sin(sway) * distance, 0.45f * distance * 0.25f + std::sin(seconds_ * 0.27f) * 0.3f,
+                          -std::cos(sway) * distance);
+    SetCamera(d, eye, {0, -block_ * 0.6f, 0}, {0, 1, 0}, fov_, ViewportAspect(), 0.5f, 200.0f);
+  }
+
+  void DrawName(IDirect3DDevice8* d, int index, const D3DXMATRIX* mirror) {
     const std::string& name = names_[static_cast<std::size_t>(index)];
     const int count = static_cast<int>(name.size());
-    // Wide names need more room: the camera backs off to fit them.
-    const float width = static_cast<float>(count) * (kGlyphWidth + 1) * block_;
-    const float distance = std::max(distance_, width * 1.25f);
-    // Seen a little from below and from the side, swinging slowly: the
-    // blocks show their depth.
-    const float sway = std::sin(seconds_ * 0.4f) * 0.42f;
-    SetCamera(d, {std::sin(sway) * distance, -1.6f + std::sin(seconds_ * 0.3f) * 0.8f, -std::cos(sway) * distance},
-              {0, 0.2f, 0}, {0, 1, 0}, fov_, ViewportAspect(), 0.5f, 120.0f);
-    SetLights(d, lights_.data(), static_cast<int>(lights_.size()));
-    const D3DMATERIAL8 metal = Material({1, 1, 1, 1}, {0.2f, 0.2f, 0.25f, 1}, {1, 1, 1, 1}, 30.0f, {0, 0, 0, 1});
-    UseVertexColourMaterial(d, metal);
-    RenderStateSet lit = LitStates(nullptr);
-    lit.ambient = 0xFF282830u;
-    RenderStateSet shine = EnvironmentStates(environment_.get());
-    shine.textureFactor = ColorFromValue({shine_, shine_, shine_, 1});
-    shine.colorArg2[0] = D3DTA_TFACTOR;
-    shine.SetColorOp(0, D3DTOP_MODULATE);
+    RenderStateSet chrome = ChromeStates(studio_.get(), Roll(index));
+    chrome.textureFactor = tint_;
+    chrome.ambient = 0xFF101418u;
+    if (mirror != nullptr) chrome.cullMode = D3DCULL_CW;  // the mirror turns the winding
+    states().Apply(chrome);
     for (int i = 0; i < count; ++i) {
       const auto glyph = glyphs_.find(name[static_cast<std::size_t>(i)]);
-      if (glyph == glyphs_.end()) continue;
-      SetWorld(d, LetterWorld(i, count, local));
-      states().Apply(lit);
-      glyph->second.Draw(d);
-      states().Apply(shine);
+      if (glyph == glyphs_.end() || glyph->second.vertexCount() == 0) continue;
+      D3DXMATRIX world = LetterWorld(index, i, count);
+      if (mirror != nullptr) D3DXMatrixMultiply(&world, &world, mirror);
+      SetWorld(d, world);
       glyph->second.Draw(d);
     }
   }
 
+  void DrawFloor(IDirect3DDevice8* d) {
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    SetWorld(d, identity);
+    RenderStateSet floor = LitStates(floorTexture_.get());
+    floor.lighting = FALSE;
+    floor.colorArg2[0] = D3DTA_DIFFUSE;
+    floor.alphaArg1[0] = D3DTA_TEXTURE;
+    floor.alphaArg2[0] = D3DTA_DIFFUSE;
+    floor.SetAlphaOp(0, D3DTOP_MODULATE);
+    floor.mipFilter[0] = D3DTEXF_POINT;  // one lookup a pixel: the floor is half the screen
+    floor.alphaBlendEnable = TRUE;
+    floor.srcBlend = D3DBLEND_SRCALPHA;
+    floor.destBlend = D3DBLEND_INVSRCALPHA;
+    // The floor fades into the backdrop's horizon far away.
+    floor.fogEnable = TRUE;
+    floor.fogColor = backBottom_;
+    floor.fogTableMode = D3DFOG_LINEAR;
+    floor.fogStart = distance_ * 1.2f;
+    floor.fogEnd = distance_ * 7.0f;
+    states().Apply(floor);
+    floor_.Draw(d);
+  }
+
+  void DrawWall(IDirect3DDevice8* d) {
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    SetWorld(d, identity);
+    RenderStateSet wall = LitStates(nullptr);
+    wall.lighting = FALSE;
+    wall.cullMode = D3DCULL_NONE;
+    states().Apply(wall);
+    wall_.Draw(d);
+  }
+
+  void Draw() override {
+    IDirect3DDevice8* d = device();
+    const float nameSeconds = NameSeconds();
+    const int last = static_cast<int>(names_.size()) - 1;
+    const int current = std::clamp(static_cast<int>(std::floor(seconds_ / nameSeconds)), 0, last);
+    // The next name is already on its way during the current one's last moments.
+    const int next = seconds_ > static_cast<float>(current + 1) * nameSeconds - kArrive && current < last ? current + 1 : -1;
+    PlaceCamera(d, next >= 0 && seconds_ > static_cast<float>(next) * nameSeconds - kLeave ? next : current);
+    DrawWall(d);
+    std::vector<D3DLIGHT8> lights = lights_;
+    const float kick = 1.0f + 0.35f * beat().Accent(4);  // the key light on every beat
+    lights[0].Diffuse = {lights[0].Diffuse.r * kick, lights[0].Diffuse.g * kick, lights[0].Diffuse.b * kick, 1};
+    SetLights(d, lights.data(), static_cast<int>(lights.size()));
+    UseVertexColourMaterial(d, Material({0.1f, 0.1f, 0.11f, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, 64.0f, {0, 0, 0, 1}));
+    D3DXMATRIX mirror, down, up;
+    D3DXMatrixTranslation(&down, 0, -FloorY(), 0);
+    D3DXMatrixScaling(&mirror, 1, -1, 1);
+    D3DXMatrixTranslation(&up, 0, FloorY(), 0);
+    D3DXMatrixMultiply(&mirror, &down, &mirror);
+    D3DXMatrixMultiply(&mirror, &mirror, &up);
+    for (int index : {current, next})
+      if (index >= 0) DrawName(d, index, &mirror);
+    DrawFloor(d);
+    UseVertexColourMaterial(d, Material({0.1f, 0.1f, 0.11f, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, 64.0f, {0, 0, 0, 1}));
+    for (int index : {current, next})
+      if (index >= 0) DrawName(d, index, nullptr);
+  }
+
   void ReleaseAll() override {
     glyphs_.clear();
-    environment_.Reset();
-    backdrop_.Release();
+    studio_.Reset();
+    floorTexture_.Reset();
+    floor_.Release();
+    wall_.Release();
   }
 
   std::vector<std::string> names_;
-  float hold_ = 3.6f, block_ = 0.2f, shine_ = 0.5f, distance_ = 10, fov_ = 50;
-  D3DCOLORVALUE top_{}, bottom_{};
-  D3DCOLOR backTop_ = 0, backBottom_ = 0;
+  int barsPerName_ = 2;
+  float block_ = 0.2f, distance_ = 10, fov_ = 50;
+  D3DCOLOR tint_ = 0, backBottom_ = 0;
+  D3DCOLORVALUE wallTop_{}, wallBottom_{};
   std::vector<D3DLIGHT8> lights_;
   std::map<char, Mesh> glyphs_;
-  ComPtr<IDirect3DTexture8> environment_;
-  Backdrop backdrop_;
+  ComPtr<IDirect3DTexture8> studio_, floorTexture_;
+  Mesh floor_, wall_;
   float seconds_ = 0;
 };
 

@@ -193,6 +193,12 @@ TEST_F(HostedParts, ScenesWithValuesOutOfRangeFailInitWithTheReason) {
       {"e_btest", "btest.zt3", "shape_bars", "0", "'shape_bars' must be from 1 to 16, not 0"},
       {"e_btest", "btest.zt3", "direction", "nan 1 0", "'direction' expects finite numbers, not 'nan'"},
       {"e_btest", "btest.zt3", "direction", "0 0 0", "'direction' must not be a zero vector"},
+      {"e_greets", "greets2.zt3", "bars", "0", "'bars' must be from 1 to 8, not 0"},
+      {"e_greets", "greets2.zt3", "bevel", "0.5", "'bevel' must be from"},
+      {"e_greets", "greets2.zt3", "block", "nan", "'block' expects finite numbers"},
+      {"e_endcloth", "endcloth.zt3", "cells", "1000", "'cells' must be from 4 to 120, not 1000"},
+      {"e_endcloth", "endcloth.zt3", "wind", "inf", "'wind' expects finite numbers"},
+      {"e_endcloth", "endcloth.zt3", "turbulence", "2", "'turbulence' must be from 0 to 1, not 2"},
   };
   for (const auto& c : cases) {
     const std::string file = std::string("3d\\") + c.file;

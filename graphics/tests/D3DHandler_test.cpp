@@ -282,6 +282,19 @@ TEST_F(D3DHandlerTest, FullScreenThatWillNotOpenCarriesOnInAWindow) {
   EXPECT_TRUE(g_boxes.empty());  // no reference-device warning on the way
 }
 
+TEST_F(D3DHandlerTest, FullScreenAndTheWindowBothFailingIsAFatalError) {
+  fake_.fullScreenCreateResult = D3DERR_INVALIDCALL;
+  fake_.halCreateResult = D3DERR_OUTOFVIDEOMEMORY;  // and no reference device
+  EXPECT_EQ(Create(800, 600, true), D3DERR_OUTOFVIDEOMEMORY);
+  EXPECT_EQ(handler_->device, nullptr);
+  EXPECT_FALSE(handler_->ready);
+  EXPECT_FALSE(handler_->active);
+  ASSERT_FALSE(g_boxes.empty());
+  EXPECT_EQ(g_boxes.back().text, std::string("Not enough video memory.") + kExitLine);
+  EXPECT_EQ(g_boxes.back().type, MB_ICONERROR);
+  EXPECT_EQ(fake_.references, 0u);
+}
+
 TEST_F(D3DHandlerTest, ReferenceDeviceIsChosenWithAWarningThatSaysWhy) {
   struct Case {
     const char* name;

@@ -4,6 +4,7 @@
 
 #include "graphics/Shaders.h"
 #include "graphics/Textures.h"
+#include "host/Errors.h"
 #include "graphics/tests/GlDevice.h"
 #include "testkit/MemoryLoader.h"
 #include "testkit/RecordingDevice.h"
@@ -51,6 +52,37 @@ TEST(LoadTexture, FailsWithoutCreatingForMissingOrUnreadableFiles) {
   EXPECT_EQ(loader.handedOut, 1);
   IDirect3DTexture8* texture = nullptr;
   EXPECT_FALSE(LoadTexture("gfx\\broken.jpg", gl.device, nullptr, &texture, nullptr));
+}
+
+// A run-length TGA header (type 10, 32 bits) of any size and one packet: a
+// few bytes that would decode to width * height pixels.
+std::vector<BYTE> RunLengthTgaHeader(int width, int height) {
+  return {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<BYTE>(width), static_cast<BYTE>(width >> 8),
+          static_cast<BYTE>(height), static_cast<BYTE>(height >> 8), 32, 0x28, 0xFF, 1, 2, 3, 4};
+}
+
+TEST(LoadTexture, PicturesTooLargeAreRefusedWithTheirSizeAfterTheCallersMessage) {
+  GlDevice gl(64, 64);
+  REQUIRE_DEVICE(gl);
+  const struct {
+    int width, height;
+    const char* why;
+  } cases[] = {
+      {16384, 4096, "16384x4096 pixels, more than the 16777216 (sides up to 16384) a picture may have"},
+      {8192, 8192, "8192x8192 pixels, more than the 16777216 (sides up to 16384) a picture may have"},
+      {20000, 16, "20000x16 pixels, more than the 16777216 (sides up to 16384) a picture may have"},
+  };
+  for (const auto& c : cases) {
+    MemoryLoader loader;
+    loader.files["gfx\\big.tga"] = RunLengthTgaHeader(c.width, c.height);
+    IDirect3DTexture8* texture = nullptr;
+    g_errors.clear();
+    EXPECT_FALSE(LoadTexture("gfx\\big.tga", gl.device, &loader, &texture, nullptr)) << c.width;
+    EXPECT_EQ(texture, nullptr);
+    LogErrorMessage("unable to load texture: gfx\\big.tga");
+    EXPECT_EQ(g_errors, (std::vector<std::string>{"unable to load texture: gfx\\big.tga", std::string("gfx\\big.tga: ") + c.why}));
+  }
+  g_errors.clear();
 }
 
 // Hands out one picture prepared ahead, once.

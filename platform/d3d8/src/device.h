@@ -40,6 +40,11 @@ class DeviceImpl final : public IDirect3DDevice8 {
                         D3DPRESENT_PARAMETERS* params, IDirect3DDevice8** out);
 
   Backend& backend() { return *backend_; }
+  // The texels of every texture alive on the device together may take this
+  // much: dozens of times what a show needs, a small part of a machine.
+  static constexpr std::uint64_t kMaxTextureBytes = std::uint64_t{1} << 30;
+  // Textures give their bytes back when they go.
+  void ReleaseTextureBytes(std::uint64_t bytes) { textureBytes_ -= bytes; }
 
   // IUnknown
   HRESULT QueryInterface(REFIID riid, void** object) override;
@@ -166,6 +171,7 @@ class DeviceImpl final : public IDirect3DDevice8 {
   ULONG refs_ = 1;
   Direct3D8Impl& d3d_;
   std::unique_ptr<Backend> backend_;
+  std::uint64_t textureBytes_ = 0;
   DeviceState state_;
   BoundObjects bound_;
   D3DPRESENT_PARAMETERS params_;

@@ -24,8 +24,15 @@ HRESULT DeviceImpl::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
   ZEK_REFUSE_IF(target && (pool != D3DPOOL_DEFAULT || !IsRenderTargetFormat(format)));
   const UINT full = FullMipCount(width, height);
   levels = levels == 0 ? full : std::min(levels, full);
+  const std::uint64_t bytes = TextureBytes(format, width, height, levels);
+  if (textureBytes_ + bytes > kMaxTextureBytes) {
+    static RefusalSite site;
+    Refuse(site, __func__, "all textures together", "more than the 1 GB the device's textures may take");
+    return D3DERR_OUTOFVIDEOMEMORY;
+  }
   const BackendHandle texels = backend_->CreateTexture(format, width, height, levels);
   if (!texels) return D3DERR_OUTOFVIDEOMEMORY;
+  textureBytes_ += bytes;
   *texture = new TextureImpl(*this, width, height, levels, usage, format, pool, texels);
   return D3D_OK;
 }

@@ -14,9 +14,15 @@ UINT FullMipCount(UINT width, UINT height) {
   return levels;
 }
 
+std::uint64_t TextureBytes(D3DFORMAT format, UINT width, UINT height, UINT levels) {
+  std::uint64_t bytes = 0;
+  for (UINT i = 0; i < levels; ++i) bytes += SurfaceBytes(format, std::max(1u, width >> i), std::max(1u, height >> i));
+  return bytes;
+}
+
 TextureImpl::TextureImpl(DeviceImpl& device, UINT width, UINT height, UINT levels, DWORD usage,
                          D3DFORMAT format, D3DPOOL pool, BackendHandle texels)
-    : Resource8Object(device, 1), handle_(texels) {
+    : Resource8Object(device, 1), handle_(texels), bytes_(TextureBytes(format, width, height, levels)) {
   for (UINT i = 0; i < levels; ++i) {
     const UINT w = std::max(1u, width >> i), h = std::max(1u, height >> i);
     const D3DSURFACE_DESC desc{format, D3DRTYPE_SURFACE, usage, pool, SurfaceBytes(format, w, h),
@@ -28,6 +34,7 @@ TextureImpl::TextureImpl(DeviceImpl& device, UINT width, UINT height, UINT level
 TextureImpl::~TextureImpl() {
   levels_.clear();
   device().backend().DeleteTexture(handle_);
+  device().ReleaseTextureBytes(bytes_);
 }
 
 DWORD TextureImpl::SetLOD(DWORD lod) {

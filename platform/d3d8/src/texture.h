@@ -2,6 +2,7 @@
 // counts its references on the texture.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,11 +31,14 @@ class TextureImpl final : public Resource8Object<IDirect3DTexture8, D3DRTYPE_TEX
 
  private:
   BackendHandle handle_;
+  std::uint64_t bytes_;
   DWORD lod_ = 0;
   std::vector<std::unique_ptr<SurfaceImpl>> levels_;
 };
 
 // Levels in a full chain down to 1x1.
 UINT FullMipCount(UINT width, UINT height);
+// The bytes of the first `levels` levels.
+std::uint64_t TextureBytes(D3DFORMAT format, UINT width, UINT height, UINT levels);
 
 }  // namespace zek::d3d8

@@ -33,10 +33,14 @@ struct DecodedImage {
   ImageFileType fileType = ImageFileType::Jpeg;
 };
 
-// Largest side and pixel count accepted, so that a damaged header cannot ask
-// for an absurd allocation.
+// Largest side and pixel count accepted (4096 by 4096, 64 MB decoded), so
+// that a damaged or hostile header cannot ask for gigabytes.
 constexpr uint32_t kMaxImageSide = 16384;
-constexpr uint64_t kMaxImagePixels = uint64_t{1} << 26;
+constexpr uint64_t kMaxImagePixels = uint64_t{1} << 24;
+
+// Whether the decoders take a picture of that size; when not, the reason is
+// kept for LastPictureProblem on this thread.
+bool PictureSizeAllowed(uint64_t width, uint64_t height);
 
 // JPEG (by its signature) or TGA (types 2, 3, 10 and 11). Nothing for
 // anything else or for a damaged or truncated file.

@@ -65,9 +65,7 @@ std::optional<DecodedImage> DecodeJpeg(const uint8_t* data, size_t size) {
   DecodedImage image;
   image.fileType = ImageFileType::Jpeg;
   auto allocate = [&image](uint32_t width, uint32_t height, int components) -> uint8_t* {
-    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide ||
-        uint64_t{width} * height > kMaxImagePixels)
-      return nullptr;
+    if (!PictureSizeAllowed(width, height)) return nullptr;
     image.width = width;
     image.height = height;
     image.fileFormat = components == 1 ? kFileL8 : kFileX8R8G8B8;

@@ -96,9 +96,7 @@ std::optional<DecodedImage> DecodeTga(const uint8_t* data, size_t size) {
   if (size < kHeaderBytes) return std::nullopt;
   const TgaHeader h = ReadHeader(data);
   const uint32_t format = FormatOf(h);
-  if (format == 0 || h.width == 0 || h.height == 0 || h.width > kMaxImageSide || h.height > kMaxImageSide ||
-      uint64_t{h.width} * h.height > kMaxImagePixels)
-    return std::nullopt;
+  if (format == 0 || !PictureSizeAllowed(h.width, h.height)) return std::nullopt;
   const size_t colorMapBytes = h.colorMapType ? (size_t{h.colorMapLength} * h.colorMapBits + 7) / 8 : 0;
   if (size - kHeaderBytes < h.idLength + colorMapBytes) return std::nullopt;
   const uint8_t* p = data + kHeaderBytes + h.idLength + colorMapBytes;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "d3dx8/tex.h"
@@ -31,6 +32,10 @@ std::optional<PreparedTexture> PrepareTextureFromFileInMemory(const void* data, 
 // Whether a picture prepared for other caps (at the file's own size) is what
 // preparing it for `caps` would give: the same size of the top level.
 bool PreparedSizeFits(const PreparedTexture& prepared, const D3DCAPS8& caps);
+
+// Why the last picture decoded on this thread was refused for its size (one
+// picture may have at most 4096 by 4096 pixels); empty when it was not.
+std::string LastPictureProblem();
 
 // Creates a texture in the prepared format and size and fills its levels.
 // Fails without a texture when the device will not make that format.

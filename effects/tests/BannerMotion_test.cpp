@@ -1,0 +1,69 @@
+// The banner's cloth: the same time gives the same sheet however the show got
+// there, the pole holds, and the sheet stays whole in its strongest gusts.
+#include <cmath>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "effects/engine/BannerMotion.h"
+
+namespace effects {
+namespace {
+
+constexpr BannerWeather kGale{15.0f, 0.9f, 0.6f};
+
+BannerMotion Sheet() { return BannerMotion(16, 10, 6.4f, 4.2f, kGale); }
+
+bool SameBits(const ClothSimulation& a, const ClothSimulation& b) {
+  return a.positions().size() == b.positions().size() &&
+         std::memcmp(a.positions().data(), b.positions().data(), a.positions().size() * sizeof(ClothVector)) == 0;
+}
+
+TEST(BannerMotion, ATimeGivesTheSameSheetWhetherPlayedSeekedOrRewound) {
+  BannerMotion played = Sheet();
+  for (int frame = 0; frame <= 300; ++frame) played.AdvanceTo(static_cast<float>(frame) / 60.0f);  // to 5 s at 60 Hz
+  BannerMotion jumped = Sheet();
+  jumped.AdvanceTo(5.0f);
+  BannerMotion rewound = Sheet();
+  rewound.AdvanceTo(9.0f);
+  rewound.AdvanceTo(5.0f);
+  BannerMotion slow = Sheet();
+  for (int frame = 0; frame <= 120; ++frame) slow.AdvanceTo(static_cast<float>(frame) / 24.0f);  // 24 Hz
+  EXPECT_TRUE(SameBits(played.cloth(), jumped.cloth()));
+  EXPECT_TRUE(SameBits(played.cloth(), rewound.cloth()));
+  EXPECT_TRUE(SameBits(played.cloth(), slow.cloth()));
+}
+
+TEST(BannerMotion, ThePoleHoldsAndTheClothNeitherTearsNorCollapses) {
+  BannerMotion motion = Sheet();
+  const ClothSimulation& cloth = motion.cloth();
+  const std::vector<ClothVector> rest = ClothSimulation(16, 10, 6.4f, 4.2f).positions();
+  const float cell = 6.4f / 16.0f;
+  for (float t : {0.0f, 0.1f, 2.05f, 11.1f, 13.0f}) {
+    motion.AdvanceTo(t);
+    for (int r = 0; r <= cloth.rows(); ++r) {
+      const auto pinned = static_cast<std::size_t>(cloth.Index(0, r));
+      EXPECT_EQ(cloth.positions()[pinned].y, rest[pinned].y) << t;
+      EXPECT_EQ(cloth.positions()[pinned].x, rest[pinned].x) << t;
+      for (int c = 1; c <= cloth.columns(); ++c) {
+        const ClothVector& a = cloth.positions()[static_cast<std::size_t>(cloth.Index(c - 1, r))];
+        const ClothVector& b = cloth.positions()[static_cast<std::size_t>(cloth.Index(c, r))];
+        const float gap = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+        ASSERT_TRUE(gap > cell * 0.5f && gap < cell * 1.5f) << "t " << t << " row " << r << " column " << c << ": " << gap;
+      }
+    }
+  }
+}
+
+TEST(BannerMotion, GustsBlowOnTheBarLinesAndTheWindDiesAfterTheFade) {
+  const BannerMotion motion = Sheet();
+  auto speed = [&](float t) {
+    const ClothVector v = motion.WindAt(t).velocity;
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  };
+  for (float bar : {2.0f, 4.0f, 11.0f}) EXPECT_GT(speed(bar + 0.25f), speed(bar - 0.05f) * 1.2f) << bar;
+  EXPECT_LT(speed(13.0f), speed(0.0f) * 0.5f);
+}
+
+}  // namespace
+}  // namespace effects
