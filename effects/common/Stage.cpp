@@ -129,24 +129,4 @@ RenderStateSet EnvironmentStates(IDirect3DBaseTexture8* environment) {
   return set;
 }
 
-ComPtr<IDirect3DTexture8> ProceduralTexture(IDirect3DDevice8* device, UINT size,
-                                            const std::function<D3DCOLOR(float u, float v)>& texel) {
-  ComPtr<IDirect3DTexture8> texture;
-  if (FAILED(device->CreateTexture(size, size, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Receive())))
-    return {};
-  const DWORD levels = texture->GetLevelCount();
-  for (DWORD level = 0; level < levels; ++level) {
-    const UINT edge = std::max<UINT>(1, size >> level);
-    D3DLOCKED_RECT locked{};
-    if (FAILED(texture->LockRect(level, &locked, nullptr, 0))) return {};
-    for (UINT y = 0; y < edge; ++y) {
-      auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
-      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(edge);
-      for (UINT x = 0; x < edge; ++x) row[x] = texel((static_cast<float>(x) + 0.5f) / static_cast<float>(edge), v);
-    }
-    texture->UnlockRect(level);
-  }
-  return texture;
-}
-
 }  // namespace effects

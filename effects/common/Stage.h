@@ -1,7 +1,6 @@
 // Camera, lights, materials and the render-state sets the parts draw with.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include <d3dx8.h>
@@ -39,10 +38,5 @@ RenderStateSet AdditiveStates(IDirect3DBaseTexture8* texture);
 // A reflective sphere-mapped layer added over lit geometry: the texture is
 // looked up with camera-space normals.
 RenderStateSet EnvironmentStates(IDirect3DBaseTexture8* environment);
-
-// A square A8R8G8B8 texture with a full mip chain, each level sampled from
-// `texel(u, v)` at its own resolution (u, v at texel centres, 0..1).
-ComPtr<IDirect3DTexture8> ProceduralTexture(IDirect3DDevice8* device, UINT size,
-                                            const std::function<D3DCOLOR(float u, float v)>& texel);
 
 }  // namespace effects

@@ -1,7 +1,10 @@
 #include "effects/common/Textures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "effects/common/Geometry.h"
 
@@ -16,7 +19,59 @@ float Hash(int x, int y, unsigned seed) {
 
 float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 
+// One locked level of a texture being filled.
+struct LevelRows {
+  BYTE* bits;
+  INT pitch;
+  UINT edge;
+};
+
+// Rows across every level, taken one at a time by the calling thread and a
+// few helpers; each row is written by exactly one of them.
+void FillRows(const std::vector<LevelRows>& levels, const std::function<D3DCOLOR(float u, float v)>& texel) {
+  std::vector<std::pair<const LevelRows*, UINT>> rows;
+  for (const LevelRows& level : levels)
+    for (UINT y = 0; y < level.edge; ++y) rows.emplace_back(&level, y);
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < rows.size(); i = next++) {
+      const auto [level, y] = rows[i];
+      auto* row = reinterpret_cast<D3DCOLOR*>(level->bits + static_cast<std::ptrdiff_t>(y) * level->pitch);
+      const float edge = static_cast<float>(level->edge);
+      const float v = (static_cast<float>(y) + 0.5f) / edge;
+      for (UINT x = 0; x < level->edge; ++x) row[x] = texel((static_cast<float>(x) + 0.5f) / edge, v);
+    }
+  };
+  constexpr std::size_t kRowsPerHelper = 64;  // below this a thread costs more than it saves
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto helpers = std::min<std::size_t>(std::min(cores, 4u) - 1, rows.size() / kRowsPerHelper);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
+}
+
 }  // namespace
+
+ComPtr<IDirect3DTexture8> ProceduralTexture(IDirect3DDevice8* device, UINT size,
+                                            const std::function<D3DCOLOR(float u, float v)>& texel) {
+  ComPtr<IDirect3DTexture8> texture;
+  if (FAILED(device->CreateTexture(size, size, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Receive())))
+    return {};
+  // Every level is locked at once so that the texels are computed in one go;
+  // the device itself is only called from this thread.
+  std::vector<LevelRows> levels;
+  bool locked = true;
+  for (DWORD level = 0; level < texture->GetLevelCount() && locked; ++level) {
+    D3DLOCKED_RECT rect{};
+    locked = SUCCEEDED(texture->LockRect(level, &rect, nullptr, 0));
+    if (locked) levels.push_back({static_cast<BYTE*>(rect.pBits), rect.Pitch, std::max<UINT>(1, size >> level)});
+  }
+  if (locked) FillRows(levels, texel);
+  for (DWORD level = 0; level < levels.size(); ++level) texture->UnlockRect(level);
+  if (!locked) return {};
+  return texture;
+}
 
 float TileNoise(float x, float y, int period, unsigned seed) {
   // Into one period first, where the noise repeats anyway: the lattice

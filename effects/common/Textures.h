@@ -1,9 +1,18 @@
 // The procedural pictures the parts share.
 #pragma once
 
+#include <functional>
+
 #include "effects/common/Stage.h"
 
 namespace effects {
+
+// A square A8R8G8B8 texture with a full mip chain, each level sampled from
+// `texel(u, v)` at its own resolution (u, v at texel centres, 0..1). The
+// texels are computed on a few threads at once, so `texel` must be safe to
+// call from several threads (a pure function of u and v).
+ComPtr<IDirect3DTexture8> ProceduralTexture(IDirect3DDevice8* device, UINT size,
+                                            const std::function<D3DCOLOR(float u, float v)>& texel);
 
 // A round soft spot, white, alpha and colour falling off to the rim.
 ComPtr<IDirect3DTexture8> GlowTexture(IDirect3DDevice8* device, UINT size);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effects/common/Geometry.h"
+#include "effects/common/Textures.h"
 
 namespace effects {
 namespace {

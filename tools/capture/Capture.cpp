@@ -199,14 +199,17 @@ class Session {
 
   // Advances the virtual output to `samples` since the stream started,
   // keeping what it plays in `out` when given.
+  // A second at a time, so that a start far into the show (--from) does not
+  // hold all the samples skipped on the way at once.
   void PlayMusicUpTo(std::uint64_t samples, std::vector<std::int16_t>* out) {
-    if (samples <= played_) return;
-    const std::size_t count = std::size_t(samples - played_);
-    mixed_.assign(count * kChannels, 0.0f);
-    zek::sound::RenderVirtualOutput(mixed_.data(), count);
-    played_ = samples;
-    if (!out) return;
-    for (float s : mixed_) out->push_back(ToPcm16(s));
+    while (played_ < samples) {
+      const std::size_t count = std::size_t(std::min<std::uint64_t>(samples - played_, kSampleRate));
+      mixed_.assign(count * kChannels, 0.0f);
+      zek::sound::RenderVirtualOutput(mixed_.data(), count);
+      played_ += count;
+      if (out)
+        for (float s : mixed_) out->push_back(ToPcm16(s));
+    }
   }
 
   // The samples that play while `frame` is on screen; silence without music.

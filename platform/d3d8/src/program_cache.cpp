@@ -108,8 +108,9 @@ void UploadLighting(const Program& p, const DeviceState& state) {
   Colour(p.u.matEmissive, state.material.Emissive);
   if (p.u.matPower >= 0) glUniform1f(p.u.matPower, state.material.Power);
   Colour(p.u.globalAmbient, state.renderStates[D3DRS_AMBIENT]);
-  float diffuse[32] = {}, specular[32] = {}, ambient[32] = {}, position[24] = {}, direction[24] = {};
-  float attenuation[32] = {}, spot[24] = {};
+  float diffuse[kMaxLights * 4] = {}, specular[kMaxLights * 4] = {}, ambient[kMaxLights * 4] = {};
+  float position[kMaxLights * 3] = {}, direction[kMaxLights * 3] = {};
+  float attenuation[kMaxLights * 4] = {}, spot[kMaxLights * 3] = {};
   unsigned n = 0;
   for (const LightSlot& slot : state.lights) {
     if (!slot.enabled) continue;

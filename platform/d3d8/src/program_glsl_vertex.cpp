@@ -1,5 +1,6 @@
 #include <d3d8/vertex_shader_glsl.h>
 
+#include <iterator>
 #include <string>
 
 #include "program_glsl.h"
@@ -20,21 +21,25 @@ vec4 zek_ToGl(vec4 c) {
 }
 )";
 
-constexpr const char* kFfpUniforms = R"(uniform mat4 zek_worldViewProj;
-uniform mat4 zek_worldView;
-uniform mat3 zek_normalMatrix;
-uniform vec4 zek_screen;  // 2/width, 2/height, X, Y of the viewport
-uniform mat4 zek_texMatrix[8];
-uniform vec4 zek_matDiffuse, zek_matAmbient, zek_matSpecular, zek_matEmissive;
-uniform float zek_matPower;
-uniform vec4 zek_globalAmbient;
-uniform vec4 zek_lightDiffuse[8], zek_lightSpecular[8], zek_lightAmbient[8];
-uniform vec3 zek_lightPosition[8], zek_lightDirection[8];  // camera space
-uniform vec4 zek_lightAttenuation[8];  // a0, a1, a2, range
-uniform vec3 zek_lightSpot[8];         // cos(theta/2), cos(phi/2), falloff
-uniform vec4 zek_fogParams;            // start, end, density, 0
-uniform float zek_pointSize;
-)";
+// The arrays are as long as the device's lights and texture stages, which
+// the program cache uploads.
+std::string FfpUniforms() {
+  const std::string lights = "[" + to_string(kMaxLights) + "]", stages = "[" + to_string(kMaxTextureStages) + "]";
+  return "uniform mat4 zek_worldViewProj;\n"
+         "uniform mat4 zek_worldView;\n"
+         "uniform mat3 zek_normalMatrix;\n"
+         "uniform vec4 zek_screen;  // 2/width, 2/height, X, Y of the viewport\n"
+         "uniform mat4 zek_texMatrix" + stages + ";\n"
+         "uniform vec4 zek_matDiffuse, zek_matAmbient, zek_matSpecular, zek_matEmissive;\n"
+         "uniform float zek_matPower;\n"
+         "uniform vec4 zek_globalAmbient;\n"
+         "uniform vec4 zek_lightDiffuse" + lights + ", zek_lightSpecular" + lights + ", zek_lightAmbient" + lights + ";\n"
+         "uniform vec3 zek_lightPosition" + lights + ", zek_lightDirection" + lights + ";  // camera space\n"
+         "uniform vec4 zek_lightAttenuation" + lights + ";  // a0, a1, a2, range\n"
+         "uniform vec3 zek_lightSpot" + lights + ";  // cos(theta/2), cos(phi/2), falloff\n"
+         "uniform vec4 zek_fogParams;  // start, end, density, 0\n"
+         "uniform float zek_pointSize;\n";
+}
 
 constexpr const char* kFogFactor = R"(float zek_FogFactor(int mode, float d) {
   float f = 1.0;
@@ -50,7 +55,7 @@ std::string Inputs(const ProgramKey& key) {
   if (key.hasNormal) s += "layout(location = 3) in vec3 a_normal;\n";
   if (key.hasDiffuse) s += "layout(location = 5) in vec4 a_diffuse;\n";
   if (key.hasSpecular) s += "layout(location = 6) in vec4 a_specular;\n";
-  for (unsigned i = 0; i < 8; ++i) {
+  for (unsigned i = 0; i < std::size(key.texcoordSizes); ++i) {
     if (key.texcoordSizes[i]) s += "layout(location = " + to_string(7 + i) + ") in vec4 a_tex" + to_string(i) + ";\n";
   }
   return s;
@@ -210,7 +215,7 @@ std::string VertexProgramSource(const ProgramKey& key, const VertexShaderObject*
   s += kToGl;
   s += Varyings(key, "out");
   if (shader) return s + ShaderWrapper(key, *shader);
-  s += kFfpUniforms;
+  s += FfpUniforms();
   s += kFogFactor;
   s += Inputs(key);
   return s + FixedFunctionMain(key);
