@@ -41,7 +41,7 @@ class Mesh {
   bool Update(const std::vector<Vertex>& vertices);
   void Draw(IDirect3DDevice8* device) const;
   // Draws `count` triangles from triangle `first` on, within the mesh.
-  void DrawTriangles(IDirect3DDevice8* device, UINT first, UINT count) const;
+  void DrawRange(IDirect3DDevice8* device, UINT first, UINT count) const;
   void Release();
 
   UINT vertexCount() const { return vertexCount_; }
@@ -51,6 +51,23 @@ class Mesh {
   ComPtr<IDirect3DIndexBuffer8> indices_;
   UINT vertexCount_ = 0;
   UINT indexCount_ = 0;
+};
+
+// A mesh whose vertex and index counts change every frame, up to the
+// capacities it was created with.
+class DynamicMesh {
+ public:
+  bool Create(IDirect3DDevice8* device, UINT maxVertices, UINT maxIndices);
+  // Replaces the contents; false (and nothing drawn) when the data exceed the capacities.
+  bool Update(const MeshData& data);
+  void Draw(IDirect3DDevice8* device) const;
+  void Release();
+
+ private:
+  ComPtr<IDirect3DVertexBuffer8> vertices_;
+  ComPtr<IDirect3DIndexBuffer8> indices_;
+  UINT maxVertices_ = 0, maxIndices_ = 0;
+  UINT vertexCount_ = 0, indexCount_ = 0;
 };
 
 }  // namespace effects

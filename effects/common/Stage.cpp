@@ -115,6 +115,24 @@ RenderStateSet AdditiveStates(IDirect3DBaseTexture8* texture) {
   return set;
 }
 
+void SetLinearFog(RenderStateSet& set, D3DCOLOR colour, float start, float end) {
+  set.fogEnable = TRUE;
+  set.fogColor = colour;
+  set.fogTableMode = D3DFOG_LINEAR;
+  set.fogStart = start;
+  set.fogEnd = end;
+}
+
+void ScaleByFactor(RenderStateSet& set, int stage, float level) {
+  const auto grey = static_cast<DWORD>(std::clamp(level, 0.0f, 1.0f) * 255.0f + 0.5f);
+  set.textureFactor = 0xFF000000u | (grey << 16) | (grey << 8) | grey;
+  set.SetColorOp(stage, D3DTOP_MODULATE);
+  set.colorArg1[stage] = D3DTA_CURRENT;
+  set.colorArg2[stage] = D3DTA_TFACTOR;
+  set.SetAlphaOp(stage, D3DTOP_SELECTARG1);
+  set.alphaArg1[stage] = D3DTA_CURRENT;
+}
+
 RenderStateSet EnvironmentStates(IDirect3DBaseTexture8* environment) {
   RenderStateSet set = AdditiveStates(environment);
   set.zFunc = D3DCMP_LESSEQUAL;

@@ -35,6 +35,11 @@ void SetLights(IDirect3DDevice8* device, const D3DLIGHT8* lights, int count, int
 RenderStateSet LitStates(IDirect3DBaseTexture8* texture);
 // Unlit additive glow (sprites, rays): texture times vertex colour, no depth writes.
 RenderStateSet AdditiveStates(IDirect3DBaseTexture8* texture);
+// Fog from `start` to `end` units of depth, fading into `colour`.
+void SetLinearFog(RenderStateSet& set, D3DCOLOR colour, float start, float end);
+// Multiplies what the earlier stages made by the texture factor, at `stage`:
+// a brightness that changes from frame to frame without touching the vertices.
+void ScaleByFactor(RenderStateSet& set, int stage, float level);
 // A reflective sphere-mapped layer added over lit geometry: the texture is
 // looked up with camera-space normals.
 RenderStateSet EnvironmentStates(IDirect3DBaseTexture8* environment);

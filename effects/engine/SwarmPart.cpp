@@ -120,11 +120,7 @@ class SwarmPart final : public EffectPart {
     UseVertexColourMaterial(d, gloss);
     RenderStateSet lit = LitStates(nullptr);
     lit.ambient = 0xFF282830u;
-    lit.fogEnable = TRUE;
-    lit.fogColor = backBottom_;
-    lit.fogTableMode = D3DFOG_LINEAR;
-    lit.fogStart = 8.0f;
-    lit.fogEnd = 16.0f;
+    SetLinearFog(lit, backBottom_, 8.0f, 16.0f);
     states().Apply(lit);
     mesh_.Draw(d);
   }

@@ -134,11 +134,7 @@ class TunnelPart final : public EffectPart {
     UseVertexColourMaterial(d, wall);
 
     RenderStateSet walls = LitStates(wallTexture_.get());
-    walls.fogEnable = TRUE;
-    walls.fogColor = 0xFF000000u;
-    walls.fogTableMode = D3DFOG_LINEAR;
-    walls.fogStart = 20.0f;
-    walls.fogEnd = 70.0f;
+    SetLinearFog(walls, 0xFF000000u, 20.0f, 70.0f);
     walls.ambient = 0xFF101020u;
     states().Apply(walls);
     // Only the rings from just behind the eye to just past the far plane:
@@ -146,17 +142,11 @@ class TunnelPart final : public EffectPart {
     // covers the tilt of the view against the tunnel's axis.
     const int firstRing = RingBefore(z - 5.0f), endRing = RingBefore(z + kFarPlane + 5.0f) + 1;
     const UINT trianglesPerRing = 2 * kSides;
-    wall_.DrawTriangles(d, static_cast<UINT>(firstRing) * trianglesPerRing,
-                        static_cast<UINT>(endRing - firstRing) * trianglesPerRing);
+    wall_.DrawRange(d, static_cast<UINT>(firstRing) * trianglesPerRing,
+                    static_cast<UINT>(endRing - firstRing) * trianglesPerRing);
 
     RenderStateSet sparks = AdditiveStates(glow_.get());
-    sparks.SetColorOp(1, D3DTOP_MODULATE);
-    sparks.colorArg1[1] = D3DTA_CURRENT;
-    sparks.colorArg2[1] = D3DTA_TFACTOR;
-    sparks.SetAlphaOp(1, D3DTOP_SELECTARG1);
-    sparks.alphaArg1[1] = D3DTA_CURRENT;
-    const float level = std::min(1.0f, fade * SparkLevel());
-    sparks.textureFactor = ColorFromValue({level, level, level, 1});
+    ScaleByFactor(sparks, 1, fade * SparkLevel());
     states().Apply(sparks);
     sparks_.Draw(d);
   }

@@ -57,6 +57,8 @@ class HostedParts : public ::testing::Test {
     if (module_ != nullptr) FreeLibrary(module_);
   }
 
+  std::string InitFailureWith(const char* part, const char* fileName, const char* key, const char* value);
+
   // Creates `part` from `library` with the loader and registry given, runs
   // init, draws two frames when it succeeds, and hands the part back.
   bool CreateAndInit(const char* library, const char* part, CFileLoader* loader, CResourceRegistry* registry) {
@@ -173,14 +175,31 @@ std::string WithValue(std::string text, const std::string& key, const std::strin
   return text.replace(at + 1, end - at - 1, key + " = " + value);
 }
 
+// What the part reports when its shipped scene has `key` set to `value`; a
+// part that initialises all the same gives "(init succeeded)".
+std::string HostedParts::InitFailureWith(const char* part, const char* fileName, const char* key, const char* value) {
+  const std::string file = std::string("3d\\") + fileName;
+  OneFileLoader loader(file, WithValue(ReadContent(fileName), key, value));
+  CResourceRegistry registry;
+  registry.AddResource(part, "scene", file.c_str(), false);
+  const std::size_t mark = ZekDebugOutputMark();
+  const bool initialised = CreateAndInit("/DemoEngine.so", part, &loader, &registry);
+  FreeLibrary(module_);
+  module_ = nullptr;
+  return initialised ? std::string("(init succeeded)") : ZekDebugOutputSince(mark);
+}
+
+// A shipped scene with one value changed, and what the part must say about it.
+struct SceneValueCase {
+  const char* part;
+  const char* file;
+  const char* key;
+  const char* value;
+  const char* reason;
+};
+
 TEST_F(HostedParts, ScenesWithValuesOutOfRangeFailInitWithTheReason) {
-  const struct {
-    const char* part;
-    const char* file;
-    const char* key;
-    const char* value;
-    const char* reason;
-  } cases[] = {
+  const SceneValueCase cases[] = {
       {"e_drev", "drev.zt3", "depth", "20", "'depth' must be from 1 to 8, not 20"},
       {"e_drev", "drev.zt3", "seed", "-1", "'seed' must be from 0 to"},
       {"e_drev", "drev.zt3", "fov", "0", "'fov' must be from 1 to 179, not 0"},
@@ -193,6 +212,12 @@ TEST_F(HostedParts, ScenesWithValuesOutOfRangeFailInitWithTheReason) {
       {"e_btest", "btest.zt3", "shape_bars", "0", "'shape_bars' must be from 1 to 16, not 0"},
       {"e_btest", "btest.zt3", "direction", "nan 1 0", "'direction' expects finite numbers, not 'nan'"},
       {"e_btest", "btest.zt3", "direction", "0 0 0", "'direction' must not be a zero vector"},
+      {"e_blob1", "etst2.zt3", "cells", "100", "'cells' must be from 16 to 64, not 100"},
+      {"e_blob1", "etst2.zt3", "threshold", "nan", "'threshold' expects finite numbers, not 'nan'"},
+      {"e_blob2", "etst3.zt3", "merge", "2", "'merge' must be from 0 to 1, not 2"},
+      {"e_land1", "land1.zt3", "level", "inf", "'level' expects finite numbers, not 'inf'"},
+      {"e_land1", "land1.zt3", "fresnel", "-0.5", "'fresnel' must be from 0 to 1, not -0.5"},
+      {"e_land1", "land1.zt3", "sun_direction", "0 0 0", "'sun_direction' must not be a zero vector"},
       {"e_greets", "greets2.zt3", "bars", "0", "'bars' must be from 1 to 8, not 0"},
       {"e_greets", "greets2.zt3", "bevel", "0.5", "'bevel' must be from"},
       {"e_greets", "greets2.zt3", "block", "nan", "'block' expects finite numbers"},
@@ -201,16 +226,20 @@ TEST_F(HostedParts, ScenesWithValuesOutOfRangeFailInitWithTheReason) {
       {"e_endcloth", "endcloth.zt3", "turbulence", "2", "'turbulence' must be from 0 to 1, not 2"},
   };
   for (const auto& c : cases) {
-    const std::string file = std::string("3d\\") + c.file;
-    OneFileLoader loader(file, WithValue(ReadContent(c.file), c.key, c.value));
-    CResourceRegistry registry;
-    registry.AddResource(c.part, "scene", file.c_str(), false);
-    const std::size_t mark = ZekDebugOutputMark();
-    EXPECT_FALSE(CreateAndInit("/DemoEngine.so", c.part, &loader, &registry)) << c.part << " " << c.key;
-    EXPECT_NE(ZekDebugOutputSince(mark).find(std::string(c.part) + ": " + file + ": line "), std::string::npos);
-    EXPECT_NE(ZekDebugOutputSince(mark).find(c.reason), std::string::npos) << ZekDebugOutputSince(mark);
-    FreeLibrary(module_);
-    module_ = nullptr;
+    const std::string reported = InitFailureWith(c.part, c.file, c.key, c.value);
+    EXPECT_NE(reported.find(std::string(c.part) + ": 3d\\" + c.file + ": line "), std::string::npos) << reported;
+    EXPECT_NE(reported.find(c.reason), std::string::npos) << reported;
+  }
+}
+
+TEST_F(HostedParts, ScenesWhoseValuesDisagreeFailInitWithTheReason) {
+  const SceneValueCase cases[] = {
+      {"e_blob1", "etst2.zt3", "extent", "2", "[field] extent must hold the orbit and the largest blob"},
+      {"e_land1", "land1.zt3", "river_width", "40", "[water] river_width must not exceed [terrain] valley_width"},
+  };
+  for (const auto& c : cases) {
+    const std::string reported = InitFailureWith(c.part, c.file, c.key, c.value);
+    EXPECT_NE(reported.find(c.reason), std::string::npos) << reported;
   }
 }
 

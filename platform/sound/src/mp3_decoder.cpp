@@ -154,7 +154,7 @@ bool Mp3Decoder::IsStreamHeader(std::size_t at) const {
 // the last attempt), with the stream's timing kept by AppendSilenceForGap;
 // false when no header is left or the pass has used its read budget.
 bool Mp3Decoder::Resynchronise() {
-  if (bytesRead_ >= ReadBudget()) return false;
+  if (bytesRead_ >= ReadBudget() || (cancel_ && cancel_->load())) return false;
   const long lastGoodEnd = lastFramePos_ >= 0 ? lastFramePos_ + lastFrameBytes_ : 0;
   std::size_t from = std::max<std::size_t>(std::size_t(lastGoodEnd), resumedAt_ + 1);
   while (from + 4 <= file_.size() && !IsStreamHeader(from)) ++from;

@@ -7,6 +7,7 @@
 // per pass: past that budget the rest of the file counts as its end.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,11 @@ class Mp3Decoder {
   // Back to the first sample.
   bool Rewind();
 
+  // While `*cancel` holds, DecodeFrame gives up between two attempts at the
+  // damaged part of a file and returns false; decoding then resumes only
+  // after a Rewind.
+  void SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+
   // The file's own sample rate.
   long SourceRate() const { return sourceRate_; }
   // Bytes the decoder has taken from the file since the last rewind.
@@ -63,6 +69,7 @@ class Mp3Decoder {
   bool Resynchronise();
   bool IsStreamHeader(std::size_t at) const;
 
+  const std::atomic<bool>* cancel_ = nullptr;
   std::vector<std::uint8_t> file_;
   Reader reader_{this, 0, 0};
   std::size_t bytesRead_ = 0;

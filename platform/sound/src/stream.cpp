@@ -38,6 +38,7 @@ std::unique_ptr<Stream> Stream::Open(const char* path, long mixRate, int& error)
   error = ReadFile(path, bytes);
   if (error != 0) return nullptr;
   std::unique_ptr<Stream> stream(new Stream());
+  stream->decoder_.SetCancelFlag(&stream->quit_);
   error = stream->decoder_.Open(std::move(bytes), mixRate);
   if (error != 0) return nullptr;
   stream->FillRing();  // the start is ready before anyone plays it

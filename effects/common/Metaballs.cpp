@@ -1,0 +1,209 @@
+#include "effects/common/Metaballs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "effects/common/Geometry.h"
+
+namespace effects {
+namespace {
+
+// Cube corners are numbered by their offsets: bit 0 is +x, bit 1 +y, bit 2 +z.
+// The six tetrahedra run from corner 0 to corner 7 along the three axes in
+// every order, so in each of them every corner's bits contain the previous
+// corner's: all their edges point towards +x, +y, +z or sums of these, and
+// neighbouring cubes split their shared faces along the same diagonal.
+constexpr int kTetrahedra[6][4] = {
+    {0, 1, 3, 7}, {0, 1, 5, 7}, {0, 2, 3, 7}, {0, 2, 6, 7}, {0, 4, 5, 7}, {0, 4, 6, 7},
+};
+constexpr int kEdgeDirections = 7;
+
+// A soft sphere: 1 at the centre, falling smoothly to 0 at the radius, with a
+// zero slope there so that sources blend without creases.
+float Falloff(float distanceSq, float radiusSq) {
+  if (distanceSq >= radiusSq) return 0.0f;
+  const float k = 1.0f - distanceSq / radiusSq;
+  return k * k * k;
+}
+
+}  // namespace
+
+MetaballField::MetaballField(int cells, float extent, float threshold)
+    : cells_(cells),
+      points_(cells + 1),
+      extent_(extent),
+      step_(2.0f * extent / static_cast<float>(cells)),
+      threshold_(threshold),
+      values_(static_cast<std::size_t>(points_) * points_ * points_, 0.0f),
+      edgeVertex_(values_.size() * kEdgeDirections, -1) {}
+
+float MetaballField::Value(const std::vector<MetaballSource>& sources, const D3DXVECTOR3& point) {
+  float sum = 0;
+  for (const MetaballSource& s : sources) {
+    const D3DXVECTOR3 d = point - s.centre;
+    sum += Falloff(D3DXVec3LengthSq(&d), s.radius * s.radius);
+  }
+  return sum;
+}
+
+D3DXVECTOR3 MetaballField::Position(int x, int y, int z) const {
+  return {-extent_ + static_cast<float>(x) * step_, -extent_ + static_cast<float>(y) * step_,
+          -extent_ + static_cast<float>(z) * step_};
+}
+
+// Adds each source to the grid points within its radius; `touched` receives
+// the box of points that may be non-zero.
+void MetaballField::Fill(const std::vector<MetaballSource>& sources, Box& touched) {
+  std::fill(values_.begin(), values_.end(), 0.0f);
+  touched = {{points_, points_, points_}, {-1, -1, -1}};
+  for (const MetaballSource& s : sources) {
+    const float centre[3] = {s.centre.x, s.centre.y, s.centre.z};
+    int lo[3], hi[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      const float g = (centre[axis] + extent_) / step_, r = s.radius / step_;
+      lo[axis] = std::max(1, static_cast<int>(std::ceil(g - r)));
+      hi[axis] = std::min(points_ - 2, static_cast<int>(std::floor(g + r)));
+      if (lo[axis] > hi[axis]) break;
+      touched.min[axis] = std::min(touched.min[axis], lo[axis]);
+      touched.max[axis] = std::max(touched.max[axis], hi[axis]);
+    }
+    const float radiusSq = s.radius * s.radius;
+    for (int z = lo[2]; z <= hi[2]; ++z) {
+      const float dz = -extent_ + static_cast<float>(z) * step_ - s.centre.z;
+      for (int y = lo[1]; y <= hi[1]; ++y) {
+        const float dy = -extent_ + static_cast<float>(y) * step_ - s.centre.y;
+        const float dyzSq = dy * dy + dz * dz;
+        if (dyzSq >= radiusSq) continue;
+        float* row = &values_[static_cast<std::size_t>(PointIndex(0, y, z))];
+        for (int x = lo[0]; x <= hi[0]; ++x) {
+          const float dx = -extent_ + static_cast<float>(x) * step_ - s.centre.x;
+          row[x] += Falloff(dx * dx + dyzSq, radiusSq);
+        }
+      }
+    }
+  }
+}
+
+bool MetaballField::Polygonise(const std::vector<MetaballSource>& sources, MeshData& mesh, std::size_t maxVertices,
+                               std::size_t maxIndices) {
+  mesh.vertices.clear();
+  mesh.indices.clear();
+  maxVertices_ = std::min<std::size_t>(maxVertices, 65535);
+  maxIndices_ = maxIndices;
+  full_ = false;
+  Box touched{};
+  Fill(sources, touched);
+  const int lo[3] = {std::max(0, touched.min[0] - 1), std::max(0, touched.min[1] - 1), std::max(0, touched.min[2] - 1)};
+  const int hi[3] = {std::min(cells_ - 1, touched.max[0]), std::min(cells_ - 1, touched.max[1]),
+                     std::min(cells_ - 1, touched.max[2])};
+  for (int z = lo[2]; z <= hi[2] && !full_; ++z)
+    for (int y = lo[1]; y <= hi[1] && !full_; ++y)
+      for (int x = lo[0]; x <= hi[0] && !full_; ++x) Cube(x, y, z, sources, mesh);
+  for (std::int32_t entry : usedEdges_) edgeVertex_[static_cast<std::size_t>(entry)] = -1;
+  usedEdges_.clear();
+  return !full_;
+}
+
+void MetaballField::Cube(int x, int y, int z, const std::vector<MetaballSource>& sources, MeshData& mesh) {
+  int inside = 0;
+  for (int corner = 0; corner < 8; ++corner) {
+    const float v = values_[static_cast<std::size_t>(PointIndex(x + (corner & 1), y + ((corner >> 1) & 1), z + (corner >> 2)))];
+    if (v > threshold_) ++inside;
+  }
+  if (inside == 0 || inside == 8) return;
+  const int base[3] = {x, y, z};
+  for (const auto& tetrahedron : kTetrahedra) {
+    if (mesh.vertices.size() + 4 > maxVertices_ || mesh.indices.size() + 6 > maxIndices_) {
+      full_ = true;
+      return;
+    }
+    Tetrahedron(tetrahedron, base, sources, mesh);
+  }
+}
+
+void MetaballField::Tetrahedron(const int corner[4], const int base[3], const std::vector<MetaballSource>& sources,
+                                MeshData& mesh) {
+  int in[4], out[4], ins = 0, outs = 0;
+  D3DXVECTOR3 inCentre(0, 0, 0), outCentre(0, 0, 0);
+  for (int i = 0; i < 4; ++i) {
+    const int c = corner[i];
+    const int px = base[0] + (c & 1), py = base[1] + ((c >> 1) & 1), pz = base[2] + (c >> 2);
+    const D3DXVECTOR3 p = Position(px, py, pz);
+    if (values_[static_cast<std::size_t>(PointIndex(px, py, pz))] > threshold_) {
+      in[ins++] = i;
+      inCentre += p;
+    } else {
+      out[outs++] = i;
+      outCentre += p;
+    }
+  }
+  if (ins == 0 || outs == 0) return;
+  const D3DXVECTOR3 outward = outCentre / static_cast<float>(outs) - inCentre / static_cast<float>(ins);
+  // Corner indices grow along the tetrahedron, so the lower one is the edge's start.
+  const auto edge = [&](int a, int b) {
+    return EdgeVertex(base, corner[std::min(a, b)], corner[std::max(a, b)], sources, mesh);
+  };
+  if (ins == 1 || outs == 1) {
+    const int lone = ins == 1 ? in[0] : out[0];
+    const int* others = ins == 1 ? out : in;
+    Triangle(edge(lone, others[0]), edge(lone, others[1]), edge(lone, others[2]), outward, mesh);
+    return;
+  }
+  // Two in, two out: the surface crosses four edges, a quad.
+  const std::uint16_t q0 = edge(in[0], out[0]), q1 = edge(in[0], out[1]), q2 = edge(in[1], out[1]),
+                      q3 = edge(in[1], out[0]);
+  Triangle(q0, q1, q2, outward, mesh);
+  Triangle(q0, q2, q3, outward, mesh);
+}
+
+std::uint16_t MetaballField::EdgeVertex(const int base[3], int from, int to, const std::vector<MetaballSource>& sources,
+                                        MeshData& mesh) {
+  const int fx = base[0] + (from & 1), fy = base[1] + ((from >> 1) & 1), fz = base[2] + (from >> 2);
+  const int tx = base[0] + (to & 1), ty = base[1] + ((to >> 1) & 1), tz = base[2] + (to >> 2);
+  const int start = PointIndex(fx, fy, fz);
+  const std::size_t slot = static_cast<std::size_t>(start) * kEdgeDirections + static_cast<std::size_t>((from ^ to) - 1);
+  if (edgeVertex_[slot] >= 0) return static_cast<std::uint16_t>(edgeVertex_[slot]);
+
+  const float a = values_[static_cast<std::size_t>(start)], b = values_[static_cast<std::size_t>(PointIndex(tx, ty, tz))];
+  const float t = std::clamp((threshold_ - a) / (b - a), 0.0f, 1.0f);
+  const D3DXVECTOR3 pa = Position(fx, fy, fz), pb = Position(tx, ty, tz);
+  Vertex v{};
+  v.position = pa + (pb - pa) * t;
+  // The field falls outwards, so its negative gradient is the outward normal;
+  // the colour is the sources' own, weighted by what each adds here.
+  D3DXVECTOR3 normal(0, 0, 0);
+  D3DCOLORVALUE colour{0, 0, 0, 0};
+  float weight = 0;
+  for (const MetaballSource& s : sources) {
+    const D3DXVECTOR3 d = v.position - s.centre;
+    const float radiusSq = s.radius * s.radius, distanceSq = D3DXVec3LengthSq(&d);
+    if (distanceSq >= radiusSq) continue;
+    const float k = 1.0f - distanceSq / radiusSq;
+    normal += d * (k * k / radiusSq);
+    const float w = k * k * k;
+    colour = {colour.r + s.colour.r * w, colour.g + s.colour.g * w, colour.b + s.colour.b * w, 1};
+    weight += w;
+  }
+  if (D3DXVec3LengthSq(&normal) > 0) D3DXVec3Normalize(&v.normal, &normal);
+  else v.normal = {0, 1, 0};  // only at a source's centre, never on the surface
+  if (weight > 0) colour = {colour.r / weight, colour.g / weight, colour.b / weight, 1};
+  v.diffuse = ColorFromValue(colour);
+  const auto index = static_cast<std::uint16_t>(mesh.vertices.size());
+  mesh.vertices.push_back(v);
+  edgeVertex_[slot] = index;
+  usedEdges_.push_back(static_cast<std::int32_t>(slot));
+  return index;
+}
+
+void MetaballField::Triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c, const D3DXVECTOR3& outward,
+                             MeshData& mesh) {
+  const D3DXVECTOR3& pa = mesh.vertices[a].position;
+  const D3DXVECTOR3 ab = mesh.vertices[b].position - pa, ac = mesh.vertices[c].position - pa;
+  D3DXVECTOR3 n;
+  D3DXVec3Cross(&n, &ab, &ac);
+  // Front faces wind so that (b - a) x (c - a) points out of the surface.
+  if (D3DXVec3Dot(&n, &outward) < 0) std::swap(b, c);
+  mesh.indices.insert(mesh.indices.end(), {a, b, c});
+}
+
+}  // namespace effects
