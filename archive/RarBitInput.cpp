@@ -11,8 +11,8 @@ void RarBitInput::Start(Source source, std::uint32_t packSize) {
   consumedBefore_ = 0;
   readPos_ = 0;
   bitPos_ = 0;
-  buf_.fill(0);
   inputEnd_ = validEnd_ = source_(buf_.data(), kBufferSize);
+  std::memset(buf_.data() + validEnd_, 0, buf_.size() - validEnd_);  // bits past the data read as zeros
   UpdateStop();
 }
 

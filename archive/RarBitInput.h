@@ -52,6 +52,49 @@ class RarBitInput {
     bool Overrun() const { return readPos > stopPos; }
   };
   Cursor Pause() const { return {buf_.data(), readPos_, bitPos_, stopPos_}; }
+
+  // The decoding loop's reader: up to 63 unread bits in one register,
+  // topped up eight bytes at a time, so that a peek is a shift. It reads at
+  // most 8 bytes beyond the position it has consumed to, which the buffer's
+  // slack covers. Position() gives the cursor at the consumed position.
+  struct BitBuffer {
+    explicit BitBuffer(const Cursor& c) : buf(c.buf), loadPos(c.readPos) {
+      Refill();
+      Consume(c.bitPos);
+    }
+    // At least 56 bits after it.
+    void Refill() {
+      std::uint64_t v;
+      std::memcpy(&v, buf + loadPos, sizeof v);
+      if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+      bits |= v >> count;
+      loadPos += (63 - count) >> 3;
+      count |= 56;
+    }
+    std::uint32_t Peek16() const { return static_cast<std::uint32_t>(bits >> 48); }
+    void Consume(unsigned n) {
+      bits <<= n;
+      count -= n;
+    }
+    // An n-bit value (n 0..16), most significant bit first.
+    std::uint32_t Bits(unsigned n) {
+      const auto v = static_cast<std::uint32_t>((bits >> 1) >> (63 - n));
+      Consume(n);
+      return v;
+    }
+    // The bytes loaded so far end here: everything consumed lies before it.
+    std::uint32_t LoadPos() const { return loadPos; }
+    Cursor Position(const Cursor& base) const {
+      const std::uint32_t bit = loadPos * 8 - count;
+      return {base.buf, bit >> 3, bit & 7, base.stopPos};
+    }
+
+   private:
+    const std::uint8_t* buf;
+    std::uint32_t loadPos;
+    std::uint64_t bits = 0;
+    unsigned count = 0;
+  };
   void Resume(const Cursor& c) {
     readPos_ = c.readPos;
     bitPos_ = c.bitPos;

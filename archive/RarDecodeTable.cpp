@@ -18,7 +18,7 @@ void RarDecodeTable::Build(const std::uint8_t* lengths, unsigned count) {
     decodePos[i] = decodePos[i - 1] + lengthCount[i - 1];
   }
 
-  decodeNum.fill(0);
+  std::fill_n(decodeNum.begin(), count, 0);  // Locate reads no index at or beyond count
   std::array<std::uint32_t, 16> next = decodePos;
   for (unsigned s = 0; s < count; ++s) {
     const unsigned len = lengths[s] & 15;
@@ -26,20 +26,27 @@ void RarDecodeTable::Build(const std::uint8_t* lengths, unsigned count) {
   }
   maxNum = count;
 
-  // The lengths that Locate finds grow with the bits, so one pass over the
-  // prefixes and the limits fills the lookup.
-  unsigned length = 1;
-  for (std::uint32_t prefix = 0; prefix < quick.size(); ++prefix) {
-    const std::uint32_t v = prefix << (16 - kQuickBits);
-    while (length < 15 && v >= decodeLen[length]) ++length;
-    if (length > kQuickBits) {
-      quick[prefix] = {0, 0};
-      continue;
+  // The lengths that Locate finds grow with the bits: the prefixes of codes
+  // of one length form one range, in which each code (each index) covers a
+  // run of 2^(kQuickBits - length) prefixes. The lower limit of a length
+  // below kQuickBits is a multiple of two runs, or capped at 0xFFFF where no
+  // prefix is left, so runs start at their own boundaries.
+  constexpr unsigned kSpareBits = 16 - kQuickBits;
+  std::uint32_t prefix = 0;
+  for (unsigned length = 1; length <= kQuickBits; ++length) {
+    const auto end = std::min<std::uint32_t>((decodeLen[length] + (1u << kSpareBits) - 1) >> kSpareBits,
+                                             static_cast<std::uint32_t>(quick.size()));
+    const std::uint32_t run = 1u << (kQuickBits - length);
+    while (prefix < end) {
+      std::uint32_t index = decodePos[length] + (((prefix << kSpareBits) - decodeLen[length - 1]) >> (16 - length));
+      if (index >= maxNum) index = 0;
+      const QuickEntry entry{static_cast<std::uint16_t>(decodeNum[index]), static_cast<std::uint8_t>(length)};
+      const std::uint32_t runEnd = std::min(end, (prefix | (run - 1)) + 1);
+      std::fill(quick.begin() + prefix, quick.begin() + runEnd, entry);
+      prefix = runEnd;
     }
-    std::uint32_t index = decodePos[length] + ((v - decodeLen[length - 1]) >> (16 - length));
-    if (index >= maxNum) index = 0;
-    quick[prefix] = {static_cast<std::uint16_t>(decodeNum[index]), static_cast<std::uint8_t>(length)};
   }
+  std::fill(quick.begin() + prefix, quick.end(), QuickEntry{0, 0});  // longer codes
 }
 
 void RarDecodeTable::Locate(std::uint32_t v, unsigned& length, std::uint32_t& index) const {

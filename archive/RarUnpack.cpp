@@ -14,8 +14,9 @@ void CRarUnpacker::Unpack(std::uint8_t* window, const RarUnpackEntry& entry, Rar
   unpSize_ = entry.unpSize;
   in_.Start(std::move(source), entry.packSize);
   // A solid entry with nothing before it in this extraction (a damaged
-  // archive) starts from the reset state, without tables.
-  if (!entry.solid || !hasState_) ResetState();
+  // archive) starts from the reset state, without tables. Any other entry
+  // that resets reads its tables first, and builds every table it uses.
+  if (!entry.solid || !hasState_) ResetState(entry.solid);
   if (!entry.solid && !ReadTables()) return;
   unpLeft_ = static_cast<std::int64_t>(entry.unpSize) - 1;
   while (unpLeft_ >= 0) {
@@ -35,12 +36,14 @@ void CRarUnpacker::Unpack(std::uint8_t* window, const RarUnpackEntry& entry, Rar
   Flush();
 }
 
-void CRarUnpacker::ResetState() {
+void CRarUnpacker::ResetState(bool clearTables) {
   hasState_ = true;
   audio_ = false;
   channels_ = 1;
-  mainTable_ = distTable_ = repTable_ = RarDecodeTable{};
-  audioTables_.fill(RarDecodeTable{});
+  if (clearTables) {
+    mainTable_ = distTable_ = repTable_ = RarDecodeTable{};
+    audioTables_.fill(RarDecodeTable{});
+  }
   channel_ = 0;
   channelDelta_ = 0;
   audioState_ = {};
@@ -121,27 +124,102 @@ bool CRarUnpacker::ReadLengths(std::uint8_t* lengths, unsigned tableSize) {
   return true;
 }
 
+template <class Input>
+[[gnu::always_inline]] inline CRarUnpacker::Match CRarUnpacker::DecodeMatch(unsigned symbol, Input& in) {
+  if (symbol >= kSymLongMatch) return DecodeLongMatch(symbol, in);
+  if (symbol >= kSymShortDist) return DecodeShortDistance(symbol, in);
+  if (symbol >= kSymOldDist) return DecodeOldDistance(symbol, in);
+  return {lastLength_, lastDist_};
+}
+
+template <class Input>
+[[gnu::always_inline]] inline CRarUnpacker::Match CRarUnpacker::DecodeOldDistance(unsigned symbol, Input& in) {
+  const std::uint32_t distance = oldDist_[(oldDistCounter_ - (symbol - kSymRepeatLast)) & 3];
+  const unsigned r = repTable_.Decode(in);
+  std::uint32_t length = kLengthBase[r] + 2 + in.Bits(kLengthBits[r]);
+  length += (distance >= kDistBonus3) + (distance >= kDistBonus2) + (distance >= kDistBonus1);
+  return {length, distance};
+}
+
+template <class Input>
+[[gnu::always_inline]] inline CRarUnpacker::Match CRarUnpacker::DecodeShortDistance(unsigned symbol, Input& in) {
+  const unsigned k = symbol - kSymShortDist;
+  return {2, kShortBase[k] + 1 + in.Bits(kShortBits[k])};
+}
+
+template <class Input>
+[[gnu::always_inline]] inline CRarUnpacker::Match CRarUnpacker::DecodeLongMatch(unsigned symbol, Input& in) {
+  const unsigned l = symbol - kSymLongMatch;
+  std::uint32_t length = kLengthBase[l] + 3 + in.Bits(kLengthBits[l]);
+  const unsigned d = distTable_.Decode(in);
+  const std::uint32_t distance = kDistBase[d] + 1 + in.Bits(kDistBits[d]);
+  length += (distance >= kDistBonus3) + (distance >= kDistBonus2);
+  return {length, distance};
+}
+
+[[gnu::always_inline]] inline void CRarUnpacker::RememberMatch(Match m) {
+  oldDist_[oldDistCounter_++ & 3] = m.distance;
+  lastDist_ = m.distance;
+  lastLength_ = m.length;
+}
+
+// Eight bytes at a time where the source lies at least eight bytes back, so
+// that every chunk reads only bytes already written; the last chunk is
+// copied again from its end, which rewrites bytes with their own values.
+[[gnu::always_inline]] inline void CRarUnpacker::CopyWritten(std::uint8_t* __restrict dst, Match m) {
+  const std::uint8_t* src = dst - m.distance;
+  const std::uint32_t n = m.length;
+  if (m.distance >= 8 && n >= 8) {
+    for (std::uint32_t i = 0; i + 8 <= n; i += 8) std::memcpy(dst + i, src + i, 8);
+    std::memcpy(dst + n - 8, src + n - 8, 8);
+  } else if (m.distance == 1) {
+    std::memset(dst, src[0], n);
+  } else {
+    for (std::uint32_t i = 0; i < n; ++i) dst[i] = src[i];
+  }
+}
+
+// The first write position at which DecodeBytes must hand over to
+// DecodeStep: before the window end, with room for the longest match, and
+// before the write position comes within 270 bytes of bytes not yet flushed.
+// Below it, no step of the loop needs a flush, and no match written from
+// there wraps around the window end.
+std::uint32_t CRarUnpacker::WriteStop() const {
+  constexpr std::uint32_t kFlushMargin = 270;
+  static_assert(kFlushMargin >= kMaxMatchLength);
+  std::uint32_t stop = kWindowSize - kFlushMargin;
+  if (flushPos_ > writePos_) stop = std::min(stop, flushPos_ >= kFlushMargin ? flushPos_ - kFlushMargin + 1 : 0);
+  return stop;
+}
+
 template <bool kAudio>
 void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
-  RarBitInput::Cursor in = in_.Pause();
+  const RarBitInput::Cursor start = in_.Pause();
+  RarBitInput::BitBuffer in(start);
   std::uint32_t writePos = writePos_;
   std::int64_t left = unpLeft_;
-  const std::uint32_t flushPos = flushPos_;
   const unsigned channels = channels_;
   unsigned channel = channel_;
   std::int32_t channelDelta = channelDelta_;
-  // The same checks, in the same order, as at the top of DecodeStep.
-  while (left >= 0) {
-    if (writePos == kWindowSize) zeroedFrom_ = 0;
-    writePos &= kWindowMask;
-    if (in.readPos > RarBitInput::kRefillStep || in.Overrun()) break;
-    if (((flushPos - writePos) & kWindowMask) < 270 && flushPos != writePos) break;
+  // One comparison each for input and output per symbol: below these, no
+  // refill, end of input, flush or window end can come (DecodeStep takes
+  // those). The bytes loaded lie beyond the bits consumed, so a load
+  // position within the limit keeps the read position within it. A symbol
+  // with its extra bits reads at most 51 bits, fewer than a topped-up bit
+  // buffer holds.
+  const std::uint32_t readStop = std::min(RarBitInput::kRefillStep, start.stopPos);
+  const std::uint32_t writeStop = WriteStop();
+  while (left >= 0 && writePos < writeStop) {
+    in.Refill();
+    if (in.LoadPos() > readStop) break;
     const RarDecodeTable& table = kAudio ? audioTables_[channel] : mainTable_;
     const std::uint32_t peek = in.Peek16();
     RarDecodeTable::QuickEntry q = table.Quick(peek);
-    if (q.length == 0) q = table.DecodeLong(peek & 0xFFFE);
+    if (q.length == 0) [[unlikely]]
+      q = table.DecodeLong(peek & 0xFFFE);
     const unsigned symbol = q.symbol;
-    if (symbol == (kAudio ? kAudioNewTables : kSymNewTables)) break;
+    if (symbol == (kAudio ? kAudioNewTables : kSymNewTables)) [[unlikely]]
+      break;
     in.Consume(q.length);
     if constexpr (kAudio) {
       window[writePos++] = audioState_[channel].Decode(static_cast<std::uint8_t>(symbol), channelDelta);
@@ -151,17 +229,26 @@ void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
       window[writePos++] = static_cast<std::uint8_t>(symbol);
       --left;
     } else {
-      RarBitInput::Cursor matchIn = in;  // a copy: `in` itself never leaves the registers
+      RarBitInput::BitBuffer matchIn = in;  // a copy: `in` itself never leaves the registers
       const Match m = DecodeMatch(symbol, matchIn);
       in = matchIn;
-      writePos_ = writePos;
-      unpLeft_ = left;
-      CopyMatch(window, m);
-      writePos = writePos_;
-      left = unpLeft_;
+      if (m.distance - 1 < writePos) [[likely]] {
+        // From bytes already written (distance 1..writePos); the write
+        // position is below writeStop, so the copy ends before the window end.
+        RememberMatch(m);
+        CopyWritten(window + writePos, m);
+        writePos += m.length;
+        left -= m.length;
+      } else {
+        writePos_ = writePos;
+        unpLeft_ = left;
+        CopyMatch(window, m);
+        writePos = writePos_;
+        left = unpLeft_;
+      }
     }
   }
-  in_.Resume(in);
+  in_.Resume(in.Position(start));
   writePos_ = writePos;
   unpLeft_ = left;
   channel_ = channel;
@@ -198,35 +285,6 @@ void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
   return true;
 }
 
-CRarUnpacker::Match CRarUnpacker::DecodeMatch(unsigned symbol, RarBitInput::Cursor& in) {
-  if (symbol >= kSymLongMatch) return DecodeLongMatch(symbol, in);
-  if (symbol >= kSymShortDist) return DecodeShortDistance(symbol, in);
-  if (symbol >= kSymOldDist) return DecodeOldDistance(symbol, in);
-  return {lastLength_, lastDist_};
-}
-
-CRarUnpacker::Match CRarUnpacker::DecodeOldDistance(unsigned symbol, RarBitInput::Cursor& in) {
-  const std::uint32_t distance = oldDist_[(oldDistCounter_ - (symbol - kSymRepeatLast)) & 3];
-  const unsigned r = repTable_.Decode(in);
-  std::uint32_t length = kLengthBase[r] + 2 + in.Bits(kLengthBits[r]);
-  length += (distance >= kDistBonus3) + (distance >= kDistBonus2) + (distance >= kDistBonus1);
-  return {length, distance};
-}
-
-CRarUnpacker::Match CRarUnpacker::DecodeShortDistance(unsigned symbol, RarBitInput::Cursor& in) {
-  const unsigned k = symbol - kSymShortDist;
-  return {2, kShortBase[k] + 1 + in.Bits(kShortBits[k])};
-}
-
-CRarUnpacker::Match CRarUnpacker::DecodeLongMatch(unsigned symbol, RarBitInput::Cursor& in) {
-  const unsigned l = symbol - kSymLongMatch;
-  std::uint32_t length = kLengthBase[l] + 3 + in.Bits(kLengthBits[l]);
-  const unsigned d = distTable_.Decode(in);
-  const std::uint32_t distance = kDistBase[d] + 1 + in.Bits(kDistBits[d]);
-  length += (distance >= kDistBonus3) + (distance >= kDistBonus2);
-  return {length, distance};
-}
-
 void CRarUnpacker::ZeroUnwritten(std::uint8_t* window, Match m) {
   if (m.distance == 0) {
     // An old distance of the reset state: the match copies the bytes at the
@@ -245,9 +303,7 @@ void CRarUnpacker::ZeroUnwritten(std::uint8_t* window, Match m) {
 }
 
 void CRarUnpacker::CopyMatch(std::uint8_t* __restrict window, Match m) {
-  oldDist_[oldDistCounter_++ & 3] = m.distance;
-  lastDist_ = m.distance;
-  lastLength_ = m.length;
+  RememberMatch(m);
   unpLeft_ -= m.length;
   if ((m.distance > writePos_ || m.distance == 0) && zeroedFrom_ != 0) ZeroUnwritten(window, m);
   const std::uint32_t src = (writePos_ - m.distance) & kWindowMask;

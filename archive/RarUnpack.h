@@ -42,7 +42,9 @@ class CRarUnpacker {
     std::uint32_t length, distance;
   };
 
-  void ResetState();
+  // The state of a new extraction; the tables are emptied only when asked,
+  // for an entry that decodes without reading tables of its own.
+  void ResetState(bool clearTables);
   bool ReadTables();
   bool ReadLengths(std::uint8_t* lengths, unsigned tableSize);
   // One symbol. The window comes as a restrict pointer: its byte stores then
@@ -53,16 +55,27 @@ class CRarUnpacker {
   // that needs more; DecodeStep then takes that step from its start.
   template <bool kAudio>
   void DecodeBytes(std::uint8_t* __restrict window);
+  std::uint32_t WriteStop() const;
+  // Copies match `m` (distance 1 to the write position) to `dst`, the write
+  // position, when neither side wraps.
+  static void CopyWritten(std::uint8_t* __restrict dst, Match m);
+  // Records `m` as the last match and in the old distances.
+  void RememberMatch(Match m);
+  // Any match, wrapping around the window end where it must.
   void CopyMatch(std::uint8_t* __restrict window, Match m);
   // Zeroes the never-written part of the window that match `m` would read:
   // before the first output, or at the write position itself (distance 0).
   void ZeroUnwritten(std::uint8_t* window, Match m);
   // The match that main-table symbol 256..297 (not 269) codes, with its
-  // extra bits and distance symbol from `in`.
-  Match DecodeMatch(unsigned symbol, RarBitInput::Cursor& in);
-  Match DecodeOldDistance(unsigned symbol, RarBitInput::Cursor& in);
-  Match DecodeShortDistance(unsigned symbol, RarBitInput::Cursor& in);
-  Match DecodeLongMatch(unsigned symbol, RarBitInput::Cursor& in);
+  // extra bits and distance symbol from `in` (a cursor or a bit buffer).
+  template <class Input>
+  Match DecodeMatch(unsigned symbol, Input& in);
+  template <class Input>
+  Match DecodeOldDistance(unsigned symbol, Input& in);
+  template <class Input>
+  Match DecodeShortDistance(unsigned symbol, Input& in);
+  template <class Input>
+  Match DecodeLongMatch(unsigned symbol, Input& in);
   // Delivers the window bytes from the flush position up to the write position.
   bool Flush();
   unsigned DecodeTableSymbol() {

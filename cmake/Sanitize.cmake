@@ -22,6 +22,18 @@ if(ZEK_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# A sanitizer build carries its options and leak suppressions in every
+# program, so that they hold however a program is started (tests that run
+# the program with an emptied environment included).
+if(ZEK_SANITIZE)
+  file(READ ${CMAKE_SOURCE_DIR}/scripts/lsan-suppressions.txt zek_lsan_suppressions)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/SanitizerDefaults.cpp.in
+                 ${CMAKE_BINARY_DIR}/SanitizerDefaults.cpp @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/lsan-suppressions.txt)
+  add_library(zek_sanitizer_defaults OBJECT ${CMAKE_BINARY_DIR}/SanitizerDefaults.cpp)
+  link_libraries(zek_sanitizer_defaults)
+endif()
+
 # Loadable modules link with this: nothing of theirs may stay undefined.
 # clang's sanitizer runtime lives in the program, where a module finds it at
 # load time, so instrumented clang builds leave the check out.

@@ -8,6 +8,7 @@
 #include "music/Music.h"
 
 bool g_showDebugText = false;
+FrameOverlayHook g_frameOverlayHook = nullptr;
 
 namespace {
 
@@ -32,6 +33,7 @@ bool DrawFrame(DWORD elapsed, const MainLoopServices& services) {
                                  handler.GetDeviceText());
     device->EndScene();
   }
+  if (g_frameOverlayHook) g_frameOverlayHook(services, elapsed);
   device->Present(nullptr, nullptr, nullptr, nullptr);
   return over;
 }

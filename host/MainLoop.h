@@ -18,6 +18,11 @@ struct MainLoopServices {
   bool musicEnabled;
 };
 
+// A tool's own drawing over every frame, after the show and its time/fps
+// line, before Present (the preview's status line). Null for the show.
+using FrameOverlayHook = void (*)(const MainLoopServices& services, DWORD elapsed);
+extern FrameOverlayHook g_frameOverlayHook;
+
 // Polls messages and draws one frame whenever none is waiting, with the
 // milliseconds since `startTime`; returns when a quit message is taken or
 // after presenting the frame in which the demo manager reports the end.

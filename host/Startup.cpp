@@ -25,6 +25,8 @@
 #include "sdk/ResourceRegistry.h"
 #include "sdk/StateManager.h"
 
+CFileLoader* g_fileLoaderOverride = nullptr;
+
 namespace {
 
 // The host's objects, each owned here from its creation to Shutdown, which
@@ -140,8 +142,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!g_loader->OpenArchive(kArchiveName, CRarLoader::kModeProcessHeap))
       AddErrorContext(DescribeUnreadableArchive(kArchiveName));  // the first error it causes shows it
   }
-  g_globalObject->loader = g_loader.get();
-  StartPreparingPictures();
+  if (g_fileLoaderOverride) {
+    g_globalObject->loader = g_fileLoaderOverride;  // every file from the tool's loader, none ahead
+  } else {
+    g_globalObject->loader = g_loader.get();
+    StartPreparingPictures();
+  }
   g_deviceManager = std::make_unique<CD3DHandler>();
   g_globalObject->deviceManager = g_deviceManager.get();
 

@@ -6,3 +6,9 @@
 // The clean-up sequence: releases and deletes what start-up created, in a
 // fixed order, and shows the errors collected on the way.
 void Shutdown();
+
+class CFileLoader;
+
+// A tool's file loader in place of the archive's (the preview reading a
+// folder), set before WinMain; the show itself leaves it null.
+extern CFileLoader* g_fileLoaderOverride;

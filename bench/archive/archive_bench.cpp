@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,19 +43,23 @@ Bytes GzipBest(const Bytes& in) {
   return out;
 }
 
-void Gunzip(const Bytes& in, Bytes& out) {
+// Both decoders are kept from entry to entry, as a reader keeps them (the
+// archive reader keeps its unpacker): each entry pays its own set-up only.
+struct Inflater {
   z_stream z{};
-  inflateInit2(&z, 15 + 16);
-  z.next_in = const_cast<Bytef*>(in.data());
-  z.avail_in = static_cast<uInt>(in.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  inflate(&z, Z_FINISH);
-  inflateEnd(&z);
-}
+  Inflater() { inflateInit2(&z, 15 + 16); }
+  ~Inflater() { inflateEnd(&z); }
+  void Gunzip(const Bytes& in, Bytes& out) {
+    inflateReset(&z);
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    inflate(&z, Z_FINISH);
+  }
+};
 
-void RarDecode(const Bytes& packed, std::uint8_t* window, Bytes& out) {
-  rar::CRarUnpacker unpacker;
+void RarDecode(rar::CRarUnpacker& unpacker, const Bytes& packed, std::uint8_t* window, Bytes& out) {
   unpacker.BeginExtraction();
   std::size_t in = 0, written = 0;
   const rar::CRarUnpacker::Sink sink = [&](const std::uint8_t* b, std::uint32_t n) {
@@ -82,10 +87,12 @@ void Compare(benchmark::State& state, const Bytes& data) {
   const Bytes packed = rar::CRar20Encoder(5).EncodeEntry(data.data(), data.size(), false).packed;
   Bytes out(data.size()), zout(data.size());
   Bytes window(rar::kWindowSize);
+  const auto unpacker = std::make_unique<rar::CRarUnpacker>();
+  Inflater inflater;
   double rarSeconds = 0, zlibSeconds = 0;
   for (auto _ : state) {
-    rarSeconds += Seconds([&] { RarDecode(packed, window.data(), out); });
-    zlibSeconds += Seconds([&] { Gunzip(gz, zout); });
+    rarSeconds += Seconds([&] { RarDecode(*unpacker, packed, window.data(), out); });
+    zlibSeconds += Seconds([&] { inflater.Gunzip(gz, zout); });
   }
   if (out != data || zout != data) state.SkipWithError("a decoder gave other bytes");
   const double mb = static_cast<double>(data.size()) * static_cast<double>(state.iterations()) / 1e6;
@@ -133,6 +140,9 @@ void Register(const std::string& name, Bytes data) {
 
 int main(int argc, char** argv) {
   Register("text_1MB", Text(1 << 20));
+  // Entries of the sizes an archive of pictures and scenes holds.
+  Register("text_64KB", Text(64 << 10));
+  Register("text_4KB", Text(4 << 10));
   Register("pcm_1MB", Pcm(1 << 18));
   const std::filesystem::path shared = std::filesystem::path(ZEK_SHARED_DIR) / "fixtures" / "rar2" / "expected";
   for (const char* f : {"BoatModernEnglish.wav", "etalon-16384.bin"})

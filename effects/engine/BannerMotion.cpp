@@ -24,15 +24,15 @@ float GustShape(float since) {
 }  // namespace
 
 BannerMotion::BannerMotion(int columns, int rows, float width, float height, const BannerWeather& weather)
-    : weather_(weather), cloth_(columns, rows, width, height), start_(cloth_) {
+    : weather_(weather), cloth_(columns, rows, width, height) {
   const ClothWind opening = WindAt(0);
   const int warmUp = static_cast<int>(kWarmUpSeconds * kStepsPerSecond);
   for (int i = 0; i < warmUp; ++i) {
     ClothWind wind = opening;
     wind.time = (static_cast<float>(i - warmUp)) * kStepSeconds;
-    start_.Step(kStepSeconds, wind);
+    cloth_.Step(kStepSeconds, wind);
   }
-  cloth_ = start_;
+  checkpoints_.push_back(cloth_);
 }
 
 ClothWind BannerMotion::WindAt(float seconds) const {
@@ -54,10 +54,15 @@ void BannerMotion::AdvanceTo(float seconds) {
   const float clamped = std::clamp(seconds, 0.0f, kLongestSeconds);
   const int target = static_cast<int>(std::floor(clamped * kStepsPerSecond + 1e-3f));
   if (target < steps_) {
-    cloth_ = start_;
-    steps_ = 0;
+    const std::size_t second = std::min(static_cast<std::size_t>(target / kStepsPerSecond), checkpoints_.size() - 1);
+    cloth_ = checkpoints_[second];
+    steps_ = static_cast<int>(second) * kStepsPerSecond;
   }
-  for (; steps_ < target; ++steps_) cloth_.Step(kStepSeconds, WindAt(static_cast<float>(steps_) * kStepSeconds));
+  for (; steps_ < target; ++steps_) {
+    cloth_.Step(kStepSeconds, WindAt(static_cast<float>(steps_) * kStepSeconds));
+    if ((steps_ + 1) % kStepsPerSecond == 0 && static_cast<std::size_t>((steps_ + 1) / kStepsPerSecond) == checkpoints_.size())
+      checkpoints_.push_back(cloth_);
+  }
 }
 
 }  // namespace effects

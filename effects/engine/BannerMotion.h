@@ -4,6 +4,8 @@
 // the same whether the show played up to it or started there.
 #pragma once
 
+#include <vector>
+
 #include "effects/engine/ClothSimulation.h"
 
 namespace effects {
@@ -23,8 +25,9 @@ class BannerMotion {
   // Builds the sheet and lets it fly for a while before the section starts.
   BannerMotion(int columns, int rows, float width, float height, const BannerWeather& weather);
 
-  // Brings the sheet to `seconds` into its section of the music (earlier times restart from
-  // the warmed-up state and step forward again).
+  // Brings the sheet to `seconds` into its section of the music. Earlier
+  // times go back to the last whole second passed on the way (the sheet is
+  // kept at each) and step forward from there, so scrubbing back is cheap.
   void AdvanceTo(float seconds);
 
   ClothWind WindAt(float seconds) const;
@@ -33,8 +36,8 @@ class BannerMotion {
  private:
   BannerWeather weather_;
   ClothSimulation cloth_;
-  ClothSimulation start_;
-  int steps_ = 0;  // steps taken since the section's start
+  std::vector<ClothSimulation> checkpoints_;  // the sheet at 0, 1, 2 ... seconds
+  int steps_ = 0;                         // steps taken since the section's start
 };
 
 }  // namespace effects

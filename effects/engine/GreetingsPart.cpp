@@ -1,7 +1,7 @@
 // e_greets: greetings to friendly groups in solid chrome letters. Each name
 // flies in from the depth of a cool studio and lands on a bar line, where a
 // bright band sweeps over its chrome; it holds for two bars, mirrored in the
-// polished floor, then flies past the camera as the next one lands.
+// polished floor, then soars up out of the frame as the next one lands.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -116,8 +116,8 @@ class GreetingsPart final : public EffectPart {
 
   // Where letter `i` of `count` of name number `index` is at `seconds`: it
   // comes from the depth along a path of its own name's, lands on the
-  // name's bar line with a small recoil, bobs while it holds, and flies off
-  // towards the camera in the last moments before the next name lands.
+  // name's bar line with a small recoil, bobs while it holds, and soars up
+  // and out in the last moments before the next name lands.
   D3DXMATRIX LetterWorld(int index, int i, int count) const {
     const float land = static_cast<float>(index) * NameSeconds();
     const float advance = (kGlyphWidth + 1) * block_;
@@ -126,9 +126,11 @@ class GreetingsPart final : public EffectPart {
     const float start = land - kArrive + static_cast<float>(i) * stagger;
     const float in = EaseOut(Progress(seconds_, start, land - start));
     const float side = (index & 1) ? -1.0f : 1.0f;
-    const float leaveAt = land + NameSeconds() - kLeave;
+    // Every letter is out of the frame by the next name's bar line, when
+    // this name is no longer drawn.
+    const float leaveAt = land + NameSeconds() - kLeave - static_cast<float>(count - 1 - i) * stagger * 0.5f;
     const bool last = index + 1 == static_cast<int>(names_.size());
-    const float out = last ? 0.0f : std::pow(Progress(seconds_, leaveAt + static_cast<float>(i) * stagger * 0.5f, kLeave), 2.0f);
+    const float out = last ? 0.0f : std::pow(Progress(seconds_, leaveAt, kLeave), 2.0f);
     const float since = std::max(seconds_ - land, 0.0f);
     const float recoil = std::sin(since * 14.0f) * std::exp(-since * 5.0f) * 0.35f * block_ * 4.0f * (in >= 1.0f ? 1.0f : 0.0f);
     const float bob = std::sin(seconds_ * 1.7f + static_cast<float>(i) * 0.55f) * 0.06f * block_ * 4.0f;
@@ -136,8 +138,8 @@ class GreetingsPart final : public EffectPart {
     D3DXMATRIX spin, move, world;
     D3DXMatrixRotationYawPitchRoll(&spin, away * 2.4f * side + out * 1.6f * side + std::sin(seconds_ * 0.9f + static_cast<float>(i)) * 0.08f,
                                    away * -0.9f + out * -0.8f, away * 0.6f * side);
-    D3DXMatrixTranslation(&move, x + away * side * (8.0f + static_cast<float>(i) * 0.6f) + out * (x * 1.5f - side * 4.0f),
-                          bob + away * 2.5f + out * 3.5f, away * 45.0f + recoil - out * 9.0f);
+    D3DXMatrixTranslation(&move, x + away * side * (8.0f + static_cast<float>(i) * 0.6f) + out * (x * 1.2f - side * 3.0f),
+                          bob + away * 2.5f + out * 9.0f, away * 110.0f + recoil - out * 5.0f);
     D3DXMatrixMultiply(&world, &spin, &move);
     return world;
   }
@@ -154,10 +156,19 @@ class GreetingsPart final : public EffectPart {
     return sweep(land) + sweep(land + NameSeconds() * 0.5f) + std::sin(seconds_ * 0.5f) * 0.05f;
   }
 
-  void PlaceCamera(IDirect3DDevice8* d, int index) const {
-    const std::string& name = names_[static_cast<std::size_t>(index)];
-    const float width = static_cast<float>(name.size()) * (kGlyphWidth + 1) * block_;
-    const float distance = std::max(distance_, width * 1.05f);
+  // Far enough back to frame the name; while the next one flies in, the
+  // camera eases to its width, so that a long name never cuts the frame.
+  float FramingDistance(int index) const {
+    const float width = static_cast<float>(names_[static_cast<std::size_t>(index)].size()) * (kGlyphWidth + 1) * block_;
+    return std::max(distance_, width * 1.05f);
+  }
+
+  void PlaceCamera(IDirect3DDevice8* d, int current, int next) const {
+    float distance = FramingDistance(current);
+    if (next >= 0) {
+      const float s = Progress(seconds_, static_cast<float>(next) * NameSeconds() - kArrive, kArrive);
+      distance += (FramingDistance(next) - distance) * s * s * (3.0f - 2.0f * s);
+    }
     const float sway = std::sin(seconds_ * 0.35f) * 0.32f;
     const D3DXVECTOR3 eye(std::sin(sway) * distance, 0.45f * distance * 0.25f + std::sin(seconds_ * 0.27f) * 0.3f,
                           -std::cos(sway) * distance);
@@ -224,7 +235,7 @@ class GreetingsPart final : public EffectPart {
     const int current = std::clamp(static_cast<int>(std::floor(seconds_ / nameSeconds)), 0, last);
     // The next name is already on its way during the current one's last moments.
     const int next = seconds_ > static_cast<float>(current + 1) * nameSeconds - kArrive && current < last ? current + 1 : -1;
-    PlaceCamera(d, next >= 0 && seconds_ > static_cast<float>(next) * nameSeconds - kLeave ? next : current);
+    PlaceCamera(d, current, next);
     DrawWall(d);
     std::vector<D3DLIGHT8> lights = lights_;
     const float kick = 1.0f + 0.35f * beat().Accent(4);  // the key light on every beat

@@ -21,14 +21,14 @@ bool SameBits(const ClothSimulation& a, const ClothSimulation& b) {
 
 TEST(BannerMotion, ATimeGivesTheSameSheetWhetherPlayedSeekedOrRewound) {
   BannerMotion played = Sheet();
-  for (int frame = 0; frame <= 300; ++frame) played.AdvanceTo(static_cast<float>(frame) / 60.0f);  // to 5 s at 60 Hz
+  for (int frame = 0; frame <= 285; ++frame) played.AdvanceTo(static_cast<float>(frame) / 60.0f);  // to 4.75 s at 60 Hz
   BannerMotion jumped = Sheet();
-  jumped.AdvanceTo(5.0f);
-  BannerMotion rewound = Sheet();
+  jumped.AdvanceTo(4.75f);
+  BannerMotion rewound = Sheet();  // back past the sheet kept at 4 s
   rewound.AdvanceTo(9.0f);
-  rewound.AdvanceTo(5.0f);
+  rewound.AdvanceTo(4.75f);
   BannerMotion slow = Sheet();
-  for (int frame = 0; frame <= 120; ++frame) slow.AdvanceTo(static_cast<float>(frame) / 24.0f);  // 24 Hz
+  for (int frame = 0; frame <= 114; ++frame) slow.AdvanceTo(static_cast<float>(frame) / 24.0f);  // 24 Hz
   EXPECT_TRUE(SameBits(played.cloth(), jumped.cloth()));
   EXPECT_TRUE(SameBits(played.cloth(), rewound.cloth()));
   EXPECT_TRUE(SameBits(played.cloth(), slow.cloth()));

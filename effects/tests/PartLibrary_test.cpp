@@ -18,7 +18,7 @@
 #include "sdk/PartExports.h"
 #include "sdk/ResourceRegistry.h"
 #include "tools/common/PartHost.h"
-#include "tools/partview/DirectoryLoader.h"
+#include "tools/common/DirectoryLoader.h"
 
 namespace {
 

@@ -9,6 +9,7 @@ stage=$(cd "$1" && pwd)
 build=$(dirname "$stage")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../xvfb.sh"
+source "$here/../../host/tests/e2e/windows.sh"
 unset ZEK_KEEP_DISPLAY
 start_xvfb || exit 1
 work=$(mktemp -d)
@@ -36,16 +37,6 @@ done
    >"$work/stdout" 2>"$work/stderr") &
 pid=$!
 
-window_named() {
-  local i id
-  for i in $(seq 1 300); do
-    id=$(xwininfo -root -children | grep -F "\"$1\":" | awk '{print $1}' | head -n 1)
-    [ -n "$id" ] && { sleep 0.5; echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-geometry_of() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 
 dialog=$(window_named "Quelmara 2oo2") || fail "no dialog"
 dialog_size=$(geometry_of "$dialog")

@@ -21,8 +21,6 @@ const char* const kUsage =
     "  --debug-text              show the time/fps line\n"
     "  --bench                   time every section as fast as possible, write nothing\n";
 
-namespace {
-
 std::optional<std::uint32_t> ParseMs(std::string_view text) {
   std::uint32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -37,6 +35,8 @@ std::optional<Size> ParseSize(std::string_view text) {
   if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192) return std::nullopt;
   return Size{int(*w), int(*h)};
 }
+
+namespace {
 
 std::optional<std::vector<std::uint32_t>> ParseTimes(std::string_view text) {
   std::vector<std::uint32_t> times;

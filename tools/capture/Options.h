@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/capture/FrameRate.h"
@@ -40,6 +41,10 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
+
+// Values as the options take them: whole milliseconds; "WxH", 16 to 8192 each.
+std::optional<std::uint32_t> ParseMs(std::string_view text);
+std::optional<Size> ParseSize(std::string_view text);
 
 extern const char* const kUsage;
 

@@ -7,6 +7,7 @@ stage=$(cd "$1" && pwd)
 rar2=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../../scripts/xvfb.sh"
+source "$here/windows.sh"
 unset ZEK_KEEP_DISPLAY
 start_xvfb || exit 1
 work=$(mktemp -d)
@@ -53,18 +54,6 @@ wait_exit() {
   wait "$pid" 2>/dev/null
 }
 
-# The id of the first top-level window named exactly $1, waiting up to 20 s.
-# (xwininfo reads UTF-8 names, which this xdotool's search does not.)
-window_named() {
-  local i id
-  for i in $(seq 1 200); do
-    id=$(xwininfo -root -children | grep -F "\"$1\":" | awk '{print $1}' | head -n 1)
-    [ -n "$id" ] && { sleep 0.5; echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
 # Settings dialog: positions of its controls from its top-left corner, in
 # pixels at the dialog font's size.
 click_in_dialog() {
@@ -76,7 +65,6 @@ click_in_dialog() {
 
 dialog() { window_named "Quelmara 2oo2"; }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
-geometry_of() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 
 # The demo window, once the show has replaced the dialog.
 demo_window() {

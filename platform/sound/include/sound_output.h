@@ -19,6 +19,12 @@ void UseVirtualOutput(bool enable);
 // spectrum sees them. `frames` may be null. False without a virtual output.
 bool RenderVirtualOutput(float* frames, std::size_t count);
 
+// Virtual output only: every stream started and not stopped plays again
+// from its beginning, the output's position goes back to 0 and the spectrum
+// forgets what it heard, as if the streams had just been started (a preview
+// that moves its clock back). False without a virtual output.
+bool RewindVirtualOutput();
+
 // Frames the output has taken since FSOUND_Init.
 std::uint64_t OutputPosition();
 

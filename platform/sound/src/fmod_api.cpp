@@ -80,6 +80,8 @@ void UseVirtualOutput(bool enable) { Core().UseVirtualOutput(enable); }
 
 bool RenderVirtualOutput(float* frames, std::size_t count) { return Core().RenderVirtual(frames, count); }
 
+bool RewindVirtualOutput() { return Core().RewindVirtual(); }
+
 std::uint64_t OutputPosition() { return Core().Position(); }
 
 std::uint64_t StreamPlayPosition(FSOUND_STREAM* stream) {

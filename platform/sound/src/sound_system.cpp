@@ -92,6 +92,7 @@ int SoundSystem::Play(int channel, Stream* stream) {
   if (!initialised_) return Fail(FMOD_ERR_UNINITIALIZED, -1);
   if (!IsOpen(stream) || channel < FSOUND_FREE || channel >= std::max(channels_, 1))
     return Fail(FMOD_ERR_INVALID_PARAM, -1);
+  stream->started = true;
   if (!IsPlaying(stream)) {
     stream->PrepareToPlay();  // nothing pulls from it now
     std::lock_guard lock(mixLock_);
@@ -109,6 +110,7 @@ void SoundSystem::StopPlaying(Stream* stream) {
 bool SoundSystem::Stop(Stream* stream) {
   if (!IsOpen(stream)) return Fail(FMOD_ERR_INVALID_PARAM, false);
   StopPlaying(stream);
+  stream->started = false;
   stream->Stop();
   return true;
 }
@@ -138,6 +140,22 @@ bool SoundSystem::RenderVirtual(float* frames, std::size_t count) {
   if (!frames) discard.resize(count * 2), frames = discard.data();
   for (std::size_t done = 0; done < count; done += kBufferFrames)
     output->Advance(frames + done * 2, std::min(kBufferFrames, count - done));
+  return true;
+}
+
+bool SoundSystem::RewindVirtual() {
+  if (!dynamic_cast<VirtualOutput*>(output_.get())) return false;
+  std::lock_guard lock(mixLock_);
+  playing_.clear();
+  for (const auto& stream : streams_) {
+    if (!stream->started) continue;
+    stream->Stop();
+    stream->PrepareToPlay();
+    stream->playPosition = 0;
+    playing_.push_back(stream.get());
+  }
+  position_.store(0);
+  spectrum_.Reset();
   return true;
 }
 

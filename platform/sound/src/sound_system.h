@@ -41,6 +41,7 @@ class SoundSystem {
 
   void UseVirtualOutput(bool enable) { virtualOutput_ = enable; }
   bool RenderVirtual(float* frames, std::size_t count);
+  bool RewindVirtual();
   std::uint64_t Position() const { return position_.load(); }
 
  private:

@@ -38,6 +38,7 @@ class Stream {
   // Bookkeeping for FSOUND_Stream_Play: the output's sample position when
   // playback was requested.
   std::uint64_t playPosition = 0;
+  bool started = false;  // by Play, until Stop
 
  private:
   Stream() = default;

@@ -59,6 +59,20 @@ TEST_F(VirtualPlayback, StopRewindsToTheStart) {
   EXPECT_FALSE(FSOUND_Stream_Close(stream)) << "a closed handle is no longer known";
 }
 
+TEST_F(VirtualPlayback, RewindPlaysStartedStreamsFromTheirStartAgain) {
+  const std::vector<float> ref = ReferenceDecode(Fixture("tone.mp3"));
+  FSOUND_STREAM* playing = FSOUND_Stream_OpenFile(Fixture("tone.mp3").c_str(), 0, 0);
+  FSOUND_STREAM* stopped = FSOUND_Stream_OpenFile(Fixture("tone.mp3").c_str(), 0, 0);
+  FSOUND_Stream_Play(0, playing);
+  FSOUND_Stream_Play(0, stopped);
+  Render(ref.size() / 2 + 100);  // past the end: the stream no longer plays
+  FSOUND_Stream_Stop(stopped);
+  ASSERT_TRUE(RewindVirtualOutput());
+  EXPECT_EQ(OutputPosition(), 0u);
+  const std::vector<float> again = Render(4096);
+  EXPECT_TRUE(std::equal(again.begin(), again.end(), ref.begin())) << "the played stream alone, from its start";
+}
+
 TEST_F(VirtualPlayback, DamagedFramesPlayAsSilenceAndKeepTheTiming) {
   const std::vector<char> good = ReadBytes(Fixture("tone.mp3"));
   const std::vector<float> ref = ReferenceDecode(Fixture("tone.mp3"));

@@ -81,5 +81,18 @@ TEST(DamagedStream, DecodingEndsAfterAboutOneReadingOfTheFile) {
   }
 }
 
+TEST(DamagedStream, ACancelledDecoderStopsAtTheDamage) {
+  const std::vector<std::uint8_t> bytes = DamagedStream(ReadFixture("tone.mp3"), 3);
+  Mp3Decoder decoder;
+  ASSERT_EQ(decoder.Open(bytes, 44100), 0);
+  const std::atomic<bool> cancel{true};
+  decoder.SetCancelFlag(&cancel);
+  std::vector<float> out;
+  while (decoder.DecodeFrame(out)) {
+  }
+  EXPECT_GE(out.size() / 2, std::size_t(fixture::kToneFrames / 4 - 2000)) << "the good start still decodes";
+  EXPECT_LT(decoder.BytesRead(), bytes.size() / 2) << "it gives up at the first restart in the damage";
+}
+
 }  // namespace
 }  // namespace zek::sound::testing
