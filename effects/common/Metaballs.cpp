@@ -18,6 +18,12 @@ constexpr int kTetrahedra[6][4] = {
 };
 constexpr int kEdgeDirections = 7;
 
+// Inline: these run for every vertex and triangle of every frame.
+float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
 // A soft sphere: 1 at the centre, falling smoothly to 0 at the radius, with a
 // zero slope there so that sources blend without creases.
 float Falloff(float distanceSq, float radiusSq) {
@@ -42,7 +48,7 @@ float MetaballField::Value(const std::vector<MetaballSource>& sources, const D3D
   float sum = 0;
   for (const MetaballSource& s : sources) {
     const D3DXVECTOR3 d = point - s.centre;
-    sum += Falloff(D3DXVec3LengthSq(&d), s.radius * s.radius);
+    sum += Falloff(Dot(d, d), s.radius * s.radius);
   }
   return sum;
 }
@@ -188,7 +194,7 @@ std::uint16_t MetaballField::EdgeVertex(const Corners& corners, int from, int to
   float weight = 0;
   for (const MetaballSource& s : sources) {
     const D3DXVECTOR3 d = v.position - s.centre;
-    const float radiusSq = s.radius * s.radius, distanceSq = D3DXVec3LengthSq(&d);
+    const float radiusSq = s.radius * s.radius, distanceSq = Dot(d, d);
     if (distanceSq >= radiusSq) continue;
     const float k = 1.0f - distanceSq / radiusSq;
     normal += d * (k * k / radiusSq);
@@ -196,7 +202,8 @@ std::uint16_t MetaballField::EdgeVertex(const Corners& corners, int from, int to
     colour = {colour.r + s.colour.r * w, colour.g + s.colour.g * w, colour.b + s.colour.b * w, 1};
     weight += w;
   }
-  if (D3DXVec3LengthSq(&normal) > 0) D3DXVec3Normalize(&v.normal, &normal);
+  const float lengthSq = Dot(normal, normal);
+  if (lengthSq > 0) v.normal = normal / std::sqrt(lengthSq);
   else v.normal = {0, 1, 0};  // only at a source's centre, never on the surface
   if (weight > 0) colour = {colour.r / weight, colour.g / weight, colour.b / weight, 1};
   v.diffuse = ColorFromValue(colour);
@@ -211,10 +218,9 @@ void MetaballField::Triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c, 
                              MeshData& mesh) {
   const D3DXVECTOR3& pa = mesh.vertices[a].position;
   const D3DXVECTOR3 ab = mesh.vertices[b].position - pa, ac = mesh.vertices[c].position - pa;
-  D3DXVECTOR3 n;
-  D3DXVec3Cross(&n, &ab, &ac);
+  const D3DXVECTOR3 n = Cross(ab, ac);
   // Front faces wind so that (b - a) x (c - a) points out of the surface.
-  if (D3DXVec3Dot(&n, &outward) < 0) std::swap(b, c);
+  if (Dot(n, outward) < 0) std::swap(b, c);
   mesh.indices.insert(mesh.indices.end(), {a, b, c});
 }
 
