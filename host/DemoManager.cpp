@@ -175,14 +175,34 @@ bool CDemoManager::Update(DWORD timeMs) {
   return false;
 }
 
-void CDemoManager::Seek(DWORD timeMs) {
+void CDemoManager::Rewind() {
   for (CTransition* transition : active_) transition->finish();
   active_.clear();
   finished_.clear();
   pending_.clear();
   for (const auto& transition : transitions_) PushPending(transition.get());
+}
+
+void CDemoManager::Seek(DWORD timeMs) {
+  Rewind();
   Update(timeMs);  // starts what is due
   Update(timeMs);  // finishes what ended before timeMs
+}
+
+void CDemoManager::DrawEachSpanUnseen() {
+  std::vector<DWORD> moments;
+  for (const auto& transition : transitions_) {
+    moments.push_back(transition->startMs);
+    moments.push_back(transition->startMs + (transition->endMs - transition->startMs) / 2);
+  }
+  std::sort(moments.begin(), moments.end());
+  moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
+  for (const DWORD timeMs : moments) {
+    Seek(timeMs);
+    UpdateTransitions(timeMs);
+    RenderTransitions();
+  }
+  Rewind();
 }
 
 void CDemoManager::UpdateTransitions(DWORD timeMs) {

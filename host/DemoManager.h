@@ -46,6 +46,13 @@ class CDemoManager {
   // Start-up passes, once, before the first Update.
   void PreinitAll();
   void BuildPartFirstUseTable();
+  // Start-up, after the preinit passes: draws one unseen frame at the start
+  // and one at the middle of every transition's span, so that every
+  // combination of states the show draws with has been used once before its
+  // first frame (the driver builds what a new combination needs on first
+  // use, which would stall that frame). The frames are never presented; every
+  // transition goes back to the pending queue afterwards.
+  void DrawEachSpanUnseen();
   // First-use time of the part, 0 when the table has no entry for it.
   DWORD FindPartFirstUse(const std::string& partName) const;
 
@@ -73,6 +80,9 @@ class CDemoManager {
   const std::vector<PartFirstUse>& PartFirstUseTable() const { return partFirstUse_; }
 
  private:
+  // Finishes the active transitions and puts every transition back in the
+  // pending queue in the order of finalizing.
+  void Rewind();
   // The pending queue: a binary min-heap on startMs with the classic push and
   // pop; the order among equal start times is the one these procedures give.
   void PushPending(CTransition* transition);

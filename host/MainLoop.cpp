@@ -1,5 +1,7 @@
 #include "host/MainLoop.h"
 
+#include <d3d8/present_latency.h>
+
 #include "graphics/BitmapFont.h"
 #include "graphics/D3DHandler.h"
 #include "host/DemoManager.h"
@@ -42,8 +44,9 @@ void RunMainLoop(DWORD startTime, const MainLoopServices& services) {
   bool over = false;
   MSG message{};
   do {
-    // Wraps modulo 2^32 with the clock.
-    const DWORD elapsed = timeGetTime() - startTime;
+    // Wraps modulo 2^32 with the clock. Each frame is drawn for the moment
+    // it will be on screen, in time with the music playing then.
+    const DWORD elapsed = timeGetTime() - startTime + ZekPresentLatencyMs();
     if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
       DispatchMessageA(&message);

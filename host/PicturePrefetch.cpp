@@ -1,5 +1,7 @@
 #include "host/PicturePrefetch.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -54,8 +56,13 @@ std::vector<std::string> CPicturePrefetch::ArchivePictures(const CRarReader& rea
   return names;
 }
 
+// The cores this process may run on, which a container or taskset can make
+// fewer than the machine has.
 unsigned CPicturePrefetch::WorkersForThisMachine() {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const int count = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+  const unsigned cores = count > 0 ? static_cast<unsigned>(count) : std::max(1u, std::thread::hardware_concurrency());
   return std::clamp(cores - 1, 1u, 3u);
 }
 

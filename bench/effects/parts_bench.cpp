@@ -1,4 +1,4 @@
-// CPU time of each effect part's frame on the main thread (its update and
+// CPU time of each effect part's init and of its frame on the main thread (its update and
 // render: animation, meshes rebuilt, calls recorded by the device), at
 // 1024x768, over its span of the show. The reference, measured in the same
 // frames, is the device's own empty frame (clear, begin and end of the scene,
@@ -66,11 +66,13 @@ bool Measure(const PartSpan& span, const char* sceneDir) {
   auto destroy = ZekProcAs<DeletePartFunc>(GetProcAddress(module, "DeletePart"));
   PartHandle handle = nullptr;
   DemoPart* part = create != nullptr ? create(span.part, &handle) : nullptr;
+  const double initStart = ThreadMs();
   if (part == nullptr || !part->init()) {
     std::printf("%-11s cannot be created or initialised\n", span.part);
     FreeLibrary(module);
     return false;
   }
+  const double initMs = ThreadMs() - initStart;
   std::vector<double> partMs, emptyMs;
   for (int frame = 0; frame < kFrames; ++frame) {
     const int ms = span.fromMs + (span.toMs - span.fromMs) * frame / (kFrames - 1);
@@ -89,8 +91,8 @@ bool Measure(const PartSpan& span, const char* sceneDir) {
     device->EndScene();
     device->Present(nullptr, nullptr, nullptr, nullptr);
   }
-  std::printf("%-11s %.3f ms a frame (max %.3f), empty device frame %.3f ms: ratio %.2f\n", span.part,
-              Median(partMs), *std::max_element(partMs.begin(), partMs.end()), Median(emptyMs),
+  std::printf("%-11s init %.1f ms; %.3f ms a frame (max %.3f), empty device frame %.3f ms: ratio %.2f\n", span.part,
+              initMs, Median(partMs), *std::max_element(partMs.begin(), partMs.end()), Median(emptyMs),
               Median(partMs) / Median(emptyMs));
   destroy(handle);
   FreeLibrary(module);

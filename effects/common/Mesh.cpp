@@ -1,5 +1,6 @@
 #include "effects/common/Mesh.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace effects {
@@ -16,11 +17,11 @@ bool Fill(Buffer* buffer, const void* data, UINT bytes, DWORD lockFlags) {
 }
 
 void DrawTriangles(IDirect3DDevice8* device, IDirect3DVertexBuffer8* vertices, IDirect3DIndexBuffer8* indices,
-                   UINT vertexCount, UINT indexCount) {
+                   UINT vertexCount, UINT firstIndex, UINT triangles) {
   device->SetVertexShader(kVertexFvf);
   device->SetStreamSource(0, vertices, sizeof(Vertex));
   device->SetIndices(indices, 0);
-  device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, vertexCount, 0, indexCount / 3);
+  device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, vertexCount, firstIndex, triangles);
 }
 
 }  // namespace
@@ -86,9 +87,14 @@ bool Mesh::Update(const std::vector<Vertex>& vertices) {
   return Fill(vertices_.get(), vertices.data(), static_cast<UINT>(vertices.size() * sizeof(Vertex)), D3DLOCK_DISCARD);
 }
 
-void Mesh::Draw(IDirect3DDevice8* device) const {
-  if (!vertices_ || !indices_) return;
-  DrawTriangles(device, vertices_.get(), indices_.get(), vertexCount_, indexCount_);
+void Mesh::Draw(IDirect3DDevice8* device) const { DrawRange(device, 0, indexCount_ / 3); }
+
+void Mesh::DrawRange(IDirect3DDevice8* device, UINT first, UINT count) const {
+  const UINT triangles = indexCount_ / 3;
+  first = std::min(first, triangles);
+  count = std::min(count, triangles - first);
+  if (!vertices_ || !indices_ || count == 0) return;
+  DrawTriangles(device, vertices_.get(), indices_.get(), vertexCount_, first * 3, count);
 }
 
 void Mesh::Release() {
@@ -129,7 +135,7 @@ bool DynamicMesh::Update(const MeshData& data) {
 
 void DynamicMesh::Draw(IDirect3DDevice8* device) const {
   if (indexCount_ == 0) return;
-  DrawTriangles(device, vertices_.get(), indices_.get(), vertexCount_, indexCount_);
+  DrawTriangles(device, vertices_.get(), indices_.get(), vertexCount_, 0, indexCount_ / 3);
 }
 
 void DynamicMesh::Release() {

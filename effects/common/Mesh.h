@@ -40,6 +40,8 @@ class Mesh {
   // Rewrites the vertices of a dynamic mesh (same count as at creation).
   bool Update(const std::vector<Vertex>& vertices);
   void Draw(IDirect3DDevice8* device) const;
+  // Draws `count` triangles from triangle `first` on, within the mesh.
+  void DrawRange(IDirect3DDevice8* device, UINT first, UINT count) const;
   void Release();
 
   UINT vertexCount() const { return vertexCount_; }

@@ -18,6 +18,12 @@ constexpr int kTetrahedra[6][4] = {
 };
 constexpr int kEdgeDirections = 7;
 
+// Inline: these run for every vertex and triangle of every frame.
+float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
 // A soft sphere: 1 at the centre, falling smoothly to 0 at the radius, with a
 // zero slope there so that sources blend without creases.
 float Falloff(float distanceSq, float radiusSq) {
@@ -35,13 +41,14 @@ MetaballField::MetaballField(int cells, float extent, float threshold)
       step_(2.0f * extent / static_cast<float>(cells)),
       threshold_(threshold),
       values_(static_cast<std::size_t>(points_) * points_ * points_, 0.0f),
-      edgeVertex_(values_.size() * kEdgeDirections, -1) {}
+      edgeVertex_(values_.size() * kEdgeDirections, -1),
+      cubeVisited_(static_cast<std::size_t>(cells) * cells * cells, 0) {}
 
 float MetaballField::Value(const std::vector<MetaballSource>& sources, const D3DXVECTOR3& point) {
   float sum = 0;
   for (const MetaballSource& s : sources) {
     const D3DXVECTOR3 d = point - s.centre;
-    sum += Falloff(D3DXVec3LengthSq(&d), s.radius * s.radius);
+    sum += Falloff(Dot(d, d), s.radius * s.radius);
   }
   return sum;
 }
@@ -51,31 +58,32 @@ D3DXVECTOR3 MetaballField::Position(int x, int y, int z) const {
           -extent_ + static_cast<float>(z) * step_};
 }
 
-// Adds each source to the grid points within its radius; `touched` receives
-// the box of points that may be non-zero.
-void MetaballField::Fill(const std::vector<MetaballSource>& sources, Box& touched) {
+// Adds each source to the grid points within its radius and keeps the box
+// of points each one reaches (sources that miss the grid have none).
+void MetaballField::Fill(const std::vector<MetaballSource>& sources) {
   std::fill(values_.begin(), values_.end(), 0.0f);
-  touched = {{points_, points_, points_}, {-1, -1, -1}};
+  boxes_.clear();
   for (const MetaballSource& s : sources) {
     const float centre[3] = {s.centre.x, s.centre.y, s.centre.z};
-    int lo[3], hi[3];
+    Box box{};
+    bool reaches = true;
     for (int axis = 0; axis < 3; ++axis) {
       const float g = (centre[axis] + extent_) / step_, r = s.radius / step_;
-      lo[axis] = std::max(1, static_cast<int>(std::ceil(g - r)));
-      hi[axis] = std::min(points_ - 2, static_cast<int>(std::floor(g + r)));
-      if (lo[axis] > hi[axis]) break;
-      touched.min[axis] = std::min(touched.min[axis], lo[axis]);
-      touched.max[axis] = std::max(touched.max[axis], hi[axis]);
+      box.min[axis] = static_cast<int>(std::max(1.0f, std::ceil(g - r)));
+      box.max[axis] = static_cast<int>(std::min(static_cast<float>(points_ - 2), std::floor(g + r)));
+      reaches = reaches && box.min[axis] <= box.max[axis];
     }
+    if (!reaches) continue;
+    boxes_.push_back(box);
     const float radiusSq = s.radius * s.radius;
-    for (int z = lo[2]; z <= hi[2]; ++z) {
+    for (int z = box.min[2]; z <= box.max[2]; ++z) {
       const float dz = -extent_ + static_cast<float>(z) * step_ - s.centre.z;
-      for (int y = lo[1]; y <= hi[1]; ++y) {
+      for (int y = box.min[1]; y <= box.max[1]; ++y) {
         const float dy = -extent_ + static_cast<float>(y) * step_ - s.centre.y;
         const float dyzSq = dy * dy + dz * dz;
         if (dyzSq >= radiusSq) continue;
         float* row = &values_[static_cast<std::size_t>(PointIndex(0, y, z))];
-        for (int x = lo[0]; x <= hi[0]; ++x) {
+        for (int x = box.min[0]; x <= box.max[0]; ++x) {
           const float dx = -extent_ + static_cast<float>(x) * step_ - s.centre.x;
           row[x] += Falloff(dx * dx + dyzSq, radiusSq);
         }
@@ -91,57 +99,68 @@ bool MetaballField::Polygonise(const std::vector<MetaballSource>& sources, MeshD
   maxVertices_ = std::min<std::size_t>(maxVertices, 65535);
   maxIndices_ = maxIndices;
   full_ = false;
-  Box touched{};
-  Fill(sources, touched);
-  const int lo[3] = {std::max(0, touched.min[0] - 1), std::max(0, touched.min[1] - 1), std::max(0, touched.min[2] - 1)};
-  const int hi[3] = {std::min(cells_ - 1, touched.max[0]), std::min(cells_ - 1, touched.max[1]),
-                     std::min(cells_ - 1, touched.max[2])};
-  for (int z = lo[2]; z <= hi[2] && !full_; ++z)
-    for (int y = lo[1]; y <= hi[1] && !full_; ++y)
-      for (int x = lo[0]; x <= hi[0] && !full_; ++x) Cube(x, y, z, sources, mesh);
+  Fill(sources);
+  // Only the cubes around each source can hold surface; where sources
+  // overlap, a cube is visited once.
+  std::fill(cubeVisited_.begin(), cubeVisited_.end(), std::uint8_t{0});
+  for (const Box& box : boxes_) {
+    int lo[3], hi[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      lo[axis] = std::max(0, box.min[axis] - 1);
+      hi[axis] = std::min(cells_ - 1, box.max[axis]);
+    }
+    for (int z = lo[2]; z <= hi[2] && !full_; ++z)
+      for (int y = lo[1]; y <= hi[1] && !full_; ++y)
+        for (int x = lo[0]; x <= hi[0] && !full_; ++x) {
+          std::uint8_t& visited = cubeVisited_[static_cast<std::size_t>((z * cells_ + y) * cells_ + x)];
+          if (visited != 0) continue;
+          visited = 1;
+          Cube(x, y, z, sources, mesh);
+        }
+  }
   for (std::int32_t entry : usedEdges_) edgeVertex_[static_cast<std::size_t>(entry)] = -1;
   usedEdges_.clear();
   return !full_;
 }
 
 void MetaballField::Cube(int x, int y, int z, const std::vector<MetaballSource>& sources, MeshData& mesh) {
+  Corners corners;
   int inside = 0;
-  for (int corner = 0; corner < 8; ++corner) {
-    const float v = values_[static_cast<std::size_t>(PointIndex(x + (corner & 1), y + ((corner >> 1) & 1), z + (corner >> 2)))];
-    if (v > threshold_) ++inside;
+  for (int c = 0; c < 8; ++c) {
+    corners.index[c] = PointIndex(x + (c & 1), y + ((c >> 1) & 1), z + (c >> 2));
+    corners.value[c] = values_[static_cast<std::size_t>(corners.index[c])];
+    inside += corners.value[c] > threshold_;
   }
   if (inside == 0 || inside == 8) return;
-  const int base[3] = {x, y, z};
+  for (int c = 0; c < 8; ++c) corners.position[c] = Position(x + (c & 1), y + ((c >> 1) & 1), z + (c >> 2));
   for (const auto& tetrahedron : kTetrahedra) {
     if (mesh.vertices.size() + 4 > maxVertices_ || mesh.indices.size() + 6 > maxIndices_) {
       full_ = true;
       return;
     }
-    Tetrahedron(tetrahedron, base, sources, mesh);
+    Tetrahedron(tetrahedron, corners, sources, mesh);
   }
 }
 
-void MetaballField::Tetrahedron(const int corner[4], const int base[3], const std::vector<MetaballSource>& sources,
+void MetaballField::Tetrahedron(const int corner[4], const Corners& corners, const std::vector<MetaballSource>& sources,
                                 MeshData& mesh) {
   int in[4], out[4], ins = 0, outs = 0;
   D3DXVECTOR3 inCentre(0, 0, 0), outCentre(0, 0, 0);
   for (int i = 0; i < 4; ++i) {
     const int c = corner[i];
-    const int px = base[0] + (c & 1), py = base[1] + ((c >> 1) & 1), pz = base[2] + (c >> 2);
-    const D3DXVECTOR3 p = Position(px, py, pz);
-    if (values_[static_cast<std::size_t>(PointIndex(px, py, pz))] > threshold_) {
+    if (corners.value[c] > threshold_) {
       in[ins++] = i;
-      inCentre += p;
+      inCentre += corners.position[c];
     } else {
       out[outs++] = i;
-      outCentre += p;
+      outCentre += corners.position[c];
     }
   }
   if (ins == 0 || outs == 0) return;
   const D3DXVECTOR3 outward = outCentre / static_cast<float>(outs) - inCentre / static_cast<float>(ins);
   // Corner indices grow along the tetrahedron, so the lower one is the edge's start.
   const auto edge = [&](int a, int b) {
-    return EdgeVertex(base, corner[std::min(a, b)], corner[std::max(a, b)], sources, mesh);
+    return EdgeVertex(corners, corner[std::min(a, b)], corner[std::max(a, b)], sources, mesh);
   };
   if (ins == 1 || outs == 1) {
     const int lone = ins == 1 ? in[0] : out[0];
@@ -156,17 +175,16 @@ void MetaballField::Tetrahedron(const int corner[4], const int base[3], const st
   Triangle(q0, q2, q3, outward, mesh);
 }
 
-std::uint16_t MetaballField::EdgeVertex(const int base[3], int from, int to, const std::vector<MetaballSource>& sources,
-                                        MeshData& mesh) {
-  const int fx = base[0] + (from & 1), fy = base[1] + ((from >> 1) & 1), fz = base[2] + (from >> 2);
-  const int tx = base[0] + (to & 1), ty = base[1] + ((to >> 1) & 1), tz = base[2] + (to >> 2);
-  const int start = PointIndex(fx, fy, fz);
-  const std::size_t slot = static_cast<std::size_t>(start) * kEdgeDirections + static_cast<std::size_t>((from ^ to) - 1);
+std::uint16_t MetaballField::EdgeVertex(const Corners& corners, int from, int to,
+                                        const std::vector<MetaballSource>& sources, MeshData& mesh) {
+  const std::size_t slot =
+      static_cast<std::size_t>(corners.index[from]) * kEdgeDirections + static_cast<std::size_t>((from ^ to) - 1);
   if (edgeVertex_[slot] >= 0) return static_cast<std::uint16_t>(edgeVertex_[slot]);
 
-  const float a = values_[static_cast<std::size_t>(start)], b = values_[static_cast<std::size_t>(PointIndex(tx, ty, tz))];
+  const float a = corners.value[from], b = corners.value[to];
   const float t = std::clamp((threshold_ - a) / (b - a), 0.0f, 1.0f);
-  const D3DXVECTOR3 pa = Position(fx, fy, fz), pb = Position(tx, ty, tz);
+  const D3DXVECTOR3& pa = corners.position[from];
+  const D3DXVECTOR3& pb = corners.position[to];
   Vertex v{};
   v.position = pa + (pb - pa) * t;
   // The field falls outwards, so its negative gradient is the outward normal;
@@ -176,7 +194,7 @@ std::uint16_t MetaballField::EdgeVertex(const int base[3], int from, int to, con
   float weight = 0;
   for (const MetaballSource& s : sources) {
     const D3DXVECTOR3 d = v.position - s.centre;
-    const float radiusSq = s.radius * s.radius, distanceSq = D3DXVec3LengthSq(&d);
+    const float radiusSq = s.radius * s.radius, distanceSq = Dot(d, d);
     if (distanceSq >= radiusSq) continue;
     const float k = 1.0f - distanceSq / radiusSq;
     normal += d * (k * k / radiusSq);
@@ -184,7 +202,8 @@ std::uint16_t MetaballField::EdgeVertex(const int base[3], int from, int to, con
     colour = {colour.r + s.colour.r * w, colour.g + s.colour.g * w, colour.b + s.colour.b * w, 1};
     weight += w;
   }
-  if (D3DXVec3LengthSq(&normal) > 0) D3DXVec3Normalize(&v.normal, &normal);
+  const float lengthSq = Dot(normal, normal);
+  if (lengthSq > 0) v.normal = normal / std::sqrt(lengthSq);
   else v.normal = {0, 1, 0};  // only at a source's centre, never on the surface
   if (weight > 0) colour = {colour.r / weight, colour.g / weight, colour.b / weight, 1};
   v.diffuse = ColorFromValue(colour);
@@ -199,10 +218,9 @@ void MetaballField::Triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c, 
                              MeshData& mesh) {
   const D3DXVECTOR3& pa = mesh.vertices[a].position;
   const D3DXVECTOR3 ab = mesh.vertices[b].position - pa, ac = mesh.vertices[c].position - pa;
-  D3DXVECTOR3 n;
-  D3DXVec3Cross(&n, &ab, &ac);
+  const D3DXVECTOR3 n = Cross(ab, ac);
   // Front faces wind so that (b - a) x (c - a) points out of the surface.
-  if (D3DXVec3Dot(&n, &outward) < 0) std::swap(b, c);
+  if (Dot(n, outward) < 0) std::swap(b, c);
   mesh.indices.insert(mesh.indices.end(), {a, b, c});
 }
 

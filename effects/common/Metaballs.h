@@ -42,10 +42,17 @@ class MetaballField {
   struct Box {
     int min[3], max[3];
   };
-  void Fill(const std::vector<MetaballSource>& sources, Box& touched);
+  void Fill(const std::vector<MetaballSource>& sources);
+  // The eight corners of the cube being polygonised, numbered by offset.
+  struct Corners {
+    int index[8];
+    float value[8];
+    D3DXVECTOR3 position[8];
+  };
   void Cube(int x, int y, int z, const std::vector<MetaballSource>& sources, MeshData& mesh);
-  void Tetrahedron(const int corner[4], const int base[3], const std::vector<MetaballSource>& sources, MeshData& mesh);
-  std::uint16_t EdgeVertex(const int base[3], int from, int to, const std::vector<MetaballSource>& sources,
+  void Tetrahedron(const int corner[4], const Corners& corners, const std::vector<MetaballSource>& sources,
+                   MeshData& mesh);
+  std::uint16_t EdgeVertex(const Corners& corners, int from, int to, const std::vector<MetaballSource>& sources,
                            MeshData& mesh);
   void Triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c, const D3DXVECTOR3& outward, MeshData& mesh);
   int PointIndex(int x, int y, int z) const { return (z * points_ + y) * points_ + x; }
@@ -56,6 +63,8 @@ class MetaballField {
   std::vector<float> values_;
   std::vector<std::int32_t> edgeVertex_;  // per grid point, 7 edges towards +x, +y, +z and their sums
   std::vector<std::int32_t> usedEdges_;   // entries of edgeVertex_ to clear before the next frame
+  std::vector<std::uint8_t> cubeVisited_;  // per cube, this frame
+  std::vector<Box> boxes_;                 // the grid points each source reaches, this frame
   std::size_t maxVertices_ = 0, maxIndices_ = 0;
   bool full_ = false;
 };

@@ -30,19 +30,6 @@ ComPtr<IDirect3DTexture8> StudioReflectionTexture(IDirect3DDevice8* device, UINT
   });
 }
 
-ComPtr<IDirect3DTexture8> StudioFloorTexture(IDirect3DDevice8* device, UINT size, const D3DCOLORVALUE& floor) {
-  return ProceduralTexture(device, size, [floor](float u, float v) {
-    // Large polished tiles with thin seams; the alpha is how much of the
-    // floor covers the reflection below it.
-    const float su = std::fabs(std::fmod(u * 4.0f, 1.0f) - 0.5f), sv = std::fabs(std::fmod(v * 4.0f, 1.0f) - 0.5f);
-    const float seam = std::clamp((std::max(su, sv) - 0.485f) / 0.01f, 0.0f, 1.0f);
-    const float grain = 0.9f + 0.1f * TileNoise(u * 32.0f, v * 32.0f, 32, 7);
-    D3DCOLORVALUE c = {floor.r * grain, floor.g * grain, floor.b * grain, 0.78f};
-    c = Lerp(c, {floor.r * 2.2f, floor.g * 2.2f, floor.b * 2.4f, 0.9f}, seam * 0.6f);
-    return ColorFromValue(c);
-  });
-}
-
 RenderStateSet ChromeStates(IDirect3DBaseTexture8* studio, float roll) {
   RenderStateSet set = LitStates(studio);
   set.addressU[0] = D3DTADDRESS_CLAMP;

@@ -43,7 +43,6 @@ class GreetingsPart final : public EffectPart {
     const StudioColours studio{look.Color("sky"), look.Color("horizon"), look.Color("floor")};
     wallTop_ = look.Color("background_top");
     wallBottom_ = look.Color("background_bottom");
-    backBottom_ = ColorFromValue(wallBottom_);
     const SceneSection& camera = scene->Section("camera");
     distance_ = camera.Number("distance", {1.0f, 100.0f});
     fov_ = camera.Number("fov", {10.0f, 120.0f});
@@ -51,12 +50,10 @@ class GreetingsPart final : public EffectPart {
 
     LetteringShape solid = shape;
     solid.depth = greets.Number("depth", {0.1f, 4.0f}) * shape.cell;
-    for (const std::string& name : names_)
-      for (char c : name)
-        if (glyphs_.find(c) == glyphs_.end() && !BuildGlyph(c, solid)) return false;
+    if (!BuildNames(solid)) return false;
     studio_ = StudioReflectionTexture(device(), 256, studio);
-    floorTexture_ = StudioFloorTexture(device(), 256, look.Color("floor"));
-    if (!studio_ || !floorTexture_) return false;
+    floorColour_ = look.Color("floor");
+    if (!studio_) return false;
     return floor_.Create(device(), FloorMesh()) && wall_.Create(device(), WallMesh());
   }
 
@@ -72,25 +69,43 @@ class GreetingsPart final : public EffectPart {
     return names;
   }
 
-  bool BuildGlyph(char c, const LetteringShape& shape) {
-    MeshData glyph = ExtrudedGlyph(c, shape);
-    glyph.SetColor(kChromeDiffuse);
-    if (glyph.vertices.empty()) {  // blanks draw nothing
-      glyphs_[c];
-      return true;
+  // Each name's letters in one dynamic mesh, placed on the CPU every frame:
+  // a name is then two draws (mirrored and upright), not two per letter.
+  bool BuildNames(const LetteringShape& shape) {
+    std::map<char, MeshData> glyphs;
+    nameMeshes_.reserve(names_.size());  // the meshes stay where they are built
+    for (const std::string& name : names_) {
+      NameMesh& placed = nameMeshes_.emplace_back();
+      for (char c : name) {
+        auto glyph = glyphs.find(c);
+        if (glyph == glyphs.end()) {
+          glyph = glyphs.emplace(c, ExtrudedGlyph(c, shape)).first;
+          glyph->second.SetColor(kChromeDiffuse);
+        }
+        placed.firstVertex.push_back(placed.letters.vertices.size());
+        placed.letters.Append(glyph->second);
+      }
+      placed.firstVertex.push_back(placed.letters.vertices.size());
+      placed.placed = placed.letters.vertices;
+      if (!placed.letters.vertices.empty() && !placed.mesh.Create(device(), placed.letters, true)) return false;
     }
-    return glyphs_[c].Create(device(), glyph);
+    return true;
   }
 
   float FloorY() const { return -block_ * (kGlyphHeight * 0.5f + 0.9f); }
 
+  // A polished floor, its colour fading into the wall's foot far away; its
+  // alpha lets the mirrored letters beneath show through. Untextured: it is
+  // half the screen.
   MeshData FloorMesh() const {
-    MeshData floor = Grid(8, 8, 400.0f, 160.0f, [](float, float) { return 0.0f; });
+    MeshData floor = Grid(1, 16, 400.0f, 160.0f, [](float, float) { return 0.0f; });
+    const D3DCOLORVALUE near = {floorColour_.r, floorColour_.g, floorColour_.b, 0.8f};
+    const D3DCOLORVALUE far = {wallBottom_.r, wallBottom_.g, wallBottom_.b, 1.0f};
     for (Vertex& v : floor.vertices) {
       v.position.y = FloorY();
       v.position.z += 60.0f;
-      v.u *= 100.0f;
-      v.v *= 40.0f;
+      const float fade = std::clamp((v.position.z - distance_ * 0.3f) / (distance_ * 6.0f), 0.0f, 1.0f);
+      v.diffuse = ColorFromValue(Lerp(near, far, std::sqrt(fade)));
     }
     return floor;
   }
@@ -160,7 +175,7 @@ class GreetingsPart final : public EffectPart {
   // camera eases to its width, so that a long name never cuts the frame.
   float FramingDistance(int index) const {
     const float width = static_cast<float>(names_[static_cast<std::size_t>(index)].size()) * (kGlyphWidth + 1) * block_;
-    return std::max(distance_, width * 1.05f);
+    return std::max(distance_, width * 1.25f);
   }
 
   void PlaceCamera(IDirect3DDevice8* d, int current, int next) const {
@@ -175,44 +190,49 @@ class GreetingsPart final : public EffectPart {
     SetCamera(d, eye, {0, -block_ * 0.6f, 0}, {0, 1, 0}, fov_, ViewportAspect(), 0.5f, 200.0f);
   }
 
-  void DrawName(IDirect3DDevice8* d, int index, const D3DXMATRIX* mirror) {
-    const std::string& name = names_[static_cast<std::size_t>(index)];
-    const int count = static_cast<int>(name.size());
+  // Moves the letters of name `index` to where they are this frame.
+  void PlaceName(int index) {
+    NameMesh& name = nameMeshes_[static_cast<std::size_t>(index)];
+    if (name.placed.empty()) return;
+    const int count = static_cast<int>(name.firstVertex.size()) - 1;
+    for (int i = 0; i < count; ++i) {
+      const D3DXMATRIX world = LetterWorld(index, i, count);
+      for (std::size_t v = name.firstVertex[static_cast<std::size_t>(i)]; v < name.firstVertex[static_cast<std::size_t>(i) + 1]; ++v) {
+        D3DXVec3TransformCoord(&name.placed[v].position, &name.letters.vertices[v].position, &world);
+        D3DXVec3TransformNormal(&name.placed[v].normal, &name.letters.vertices[v].normal, &world);
+      }
+    }
+    name.mesh.Update(name.placed);
+  }
+
+  void DrawName(IDirect3DDevice8* d, int index, const D3DXMATRIX& world, bool mirrored) {
+    const NameMesh& name = nameMeshes_[static_cast<std::size_t>(index)];
+    if (name.placed.empty()) return;
     RenderStateSet chrome = ChromeStates(studio_.get(), Roll(index));
     chrome.textureFactor = tint_;
     chrome.ambient = 0xFF101418u;
-    if (mirror != nullptr) chrome.cullMode = D3DCULL_CW;  // the mirror turns the winding
-    states().Apply(chrome);
-    for (int i = 0; i < count; ++i) {
-      const auto glyph = glyphs_.find(name[static_cast<std::size_t>(i)]);
-      if (glyph == glyphs_.end() || glyph->second.vertexCount() == 0) continue;
-      D3DXMATRIX world = LetterWorld(index, i, count);
-      if (mirror != nullptr) D3DXMatrixMultiply(&world, &world, mirror);
-      SetWorld(d, world);
-      glyph->second.Draw(d);
+    if (mirrored) {
+      // The reflection shows only the chrome, unlit: under the floor's glaze
+      // the lighting would hardly show, and it costs every vertex.
+      chrome.cullMode = D3DCULL_CW;  // the mirror turns the winding
+      chrome.lighting = FALSE;
+      chrome.specularEnable = FALSE;
+      chrome.SetColorOp(1, D3DTOP_DISABLE);
     }
+    states().Apply(chrome);
+    SetWorld(d, world);
+    name.mesh.Draw(d);
   }
 
   void DrawFloor(IDirect3DDevice8* d) {
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     SetWorld(d, identity);
-    RenderStateSet floor = LitStates(floorTexture_.get());
+    RenderStateSet floor = LitStates(nullptr);
     floor.lighting = FALSE;
-    floor.colorArg2[0] = D3DTA_DIFFUSE;
-    floor.alphaArg1[0] = D3DTA_TEXTURE;
-    floor.alphaArg2[0] = D3DTA_DIFFUSE;
-    floor.SetAlphaOp(0, D3DTOP_MODULATE);
-    floor.mipFilter[0] = D3DTEXF_POINT;  // one lookup a pixel: the floor is half the screen
     floor.alphaBlendEnable = TRUE;
     floor.srcBlend = D3DBLEND_SRCALPHA;
     floor.destBlend = D3DBLEND_INVSRCALPHA;
-    // The floor fades into the backdrop's horizon far away.
-    floor.fogEnable = TRUE;
-    floor.fogColor = backBottom_;
-    floor.fogTableMode = D3DFOG_LINEAR;
-    floor.fogStart = distance_ * 1.2f;
-    floor.fogEnd = distance_ * 7.0f;
     states().Apply(floor);
     floor_.Draw(d);
   }
@@ -248,18 +268,21 @@ class GreetingsPart final : public EffectPart {
     D3DXMatrixTranslation(&up, 0, FloorY(), 0);
     D3DXMatrixMultiply(&mirror, &down, &mirror);
     D3DXMatrixMultiply(&mirror, &mirror, &up);
-    for (int index : {current, next})
-      if (index >= 0) DrawName(d, index, &mirror);
+    // Only the name on the floor is mirrored; the next one is still far off.
+    PlaceName(current);
+    if (next >= 0) PlaceName(next);
+    DrawName(d, current, mirror, true);
     DrawFloor(d);
     UseVertexColourMaterial(d, Material({0.1f, 0.1f, 0.11f, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, 64.0f, {0, 0, 0, 1}));
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
     for (int index : {current, next})
-      if (index >= 0) DrawName(d, index, nullptr);
+      if (index >= 0) DrawName(d, index, identity, false);
   }
 
   void ReleaseAll() override {
-    glyphs_.clear();
+    nameMeshes_.clear();
     studio_.Reset();
-    floorTexture_.Reset();
     floor_.Release();
     wall_.Release();
   }
@@ -267,11 +290,17 @@ class GreetingsPart final : public EffectPart {
   std::vector<std::string> names_;
   int barsPerName_ = 2;
   float block_ = 0.2f, distance_ = 10, fov_ = 50;
-  D3DCOLOR tint_ = 0, backBottom_ = 0;
-  D3DCOLORVALUE wallTop_{}, wallBottom_{};
+  D3DCOLOR tint_ = 0;
+  D3DCOLORVALUE wallTop_{}, wallBottom_{}, floorColour_{};
   std::vector<D3DLIGHT8> lights_;
-  std::map<char, Mesh> glyphs_;
-  ComPtr<IDirect3DTexture8> studio_, floorTexture_;
+  struct NameMesh {
+    MeshData letters;                     // each letter built at the origin
+    std::vector<std::size_t> firstVertex;  // letter i's vertices start here; one more at the end
+    std::vector<Vertex> placed;           // this frame's
+    Mesh mesh;
+  };
+  std::vector<NameMesh> nameMeshes_;
+  ComPtr<IDirect3DTexture8> studio_;
   Mesh floor_, wall_;
   float seconds_ = 0;
 };

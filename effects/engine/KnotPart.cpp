@@ -11,6 +11,8 @@
 namespace effects {
 namespace {
 
+constexpr float kPushSeconds = 34.0f;  // the length of the credits
+
 class KnotPart final : public EffectPart {
  public:
   KnotPart() : EffectPart("e_creds", true) {}
@@ -49,7 +51,10 @@ class KnotPart final : public EffectPart {
 
   void Draw() override {
     IDirect3DDevice8* d = device();
-    SetCamera(d, {0, 0, -9}, {0, 0, 0}, {0, 1, 0}, 45.0f, ViewportAspect(), 0.5f, 50.0f);
+    // A slow push-in over the credits, eased at both ends.
+    const float push = std::clamp(seconds_ / kPushSeconds, 0.0f, 1.0f);
+    SetCamera(d, {0, 0, -9.0f + 0.6f * push * push * (3.0f - 2.0f * push)}, {0, 0, 0}, {0, 1, 0}, 45.0f,
+              ViewportAspect(), 0.5f, 50.0f);
     // Rises into view over the first two seconds, then floats.
     const float rise = std::min(1.0f, seconds_ / 2.0f);
     const float ease = 1.0f - (1.0f - rise) * (1.0f - rise);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kWaterRows = 110;
 constexpr float kFogStart = 30.0f, kFogEnd = 125.0f;
+constexpr float kDetailRepeats = 44.0f;  // across the whole terrain
 constexpr int kWaterColumns = 6;
 
 class LandscapePart final : public EffectPart {
@@ -82,23 +83,20 @@ class LandscapePart final : public EffectPart {
       const float steep = 1.0f - v.normal.y;
       c = Lerp(c, rock, std::clamp(steep * 3.0f, 0.0f, 1.0f));
       v.diffuse = ColorFromValue(c);
-      v.u *= 24.0f;
-      v.v *= 24.0f;
+      v.u *= kDetailRepeats;
+      v.v *= kDetailRepeats;
     }
-    detail_ = ProceduralTexture(device(), 128, [](float u, float v) {
-      const float n = 0.78f + 0.22f * TileNoise(u * 32.0f, v * 32.0f, 32, 3u) + 0.1f * TileNoise(u * 8, v * 8, 8, 9u);
-      return ColorFromValue({n, n, n, 1});
-    });
-    // Grain and pebbles around mid-grey, doubled where it is applied: it
-    // keeps the ground crisp close to the camera and averages out far away.
-    grain_ = ProceduralTexture(device(), 256, [](float u, float v) {
-      const float fine = TileNoise(u * 64.0f, v * 64.0f, 64, 21u), coarse = TileNoise(u * 16.0f, v * 16.0f, 16, 5u);
-      const float pebble = std::pow(TileNoise(u * 24.0f, v * 24.0f, 24, 13u), 6.0f);
-      const float n = 0.38f + 0.2f * fine + 0.1f * coarse + 0.25f * pebble;
+    // Soft mottling with grain and pebbles in it, repeated often enough to
+    // stay crisp close to the camera; vertex colours and fog hide the repeats.
+    detail_ = ProceduralTexture(device(), 256, [](float u, float v) {
+      const float mottle = 0.22f * TileNoise(u * 32.0f, v * 32.0f, 32, 3u) + 0.1f * TileNoise(u * 8, v * 8, 8, 9u);
+      const float grain = 0.12f * TileNoise(u * 64.0f, v * 64.0f, 64, 21u);
+      const float pebble = 0.18f * std::pow(TileNoise(u * 48.0f, v * 48.0f, 48, 13u), 6.0f);
+      const float n = 0.7f + mottle + grain + pebble;
       return ColorFromValue({n, n * 0.98f, n * 0.95f, 1});
     });
     glow_ = GlowTexture(device(), 128);
-    if (!detail_ || !grain_ || !glow_ || !backdrop_.Create(device())) return false;
+    if (!detail_ || !glow_ || !backdrop_.Create(device())) return false;
     if (!mirror_.Create(device(), Mirrored(ground)) || !water_.Create(device(), WaterRibbon(), true)) return false;
     MeshData sun;
     const D3DCOLOR sunColour = ColorFromValue(sunColour_);
@@ -117,7 +115,7 @@ class LandscapePart final : public EffectPart {
       // The normal stays: the reflection shows each slope lit as it is.
       v.position.y = 2.0f * waterLevel_ - std::max(v.position.y, waterLevel_);
     }
-    const float reach = valleyWidth_ * 1.6f;
+    const float reach = valleyWidth_ * 0.8f;
     for (std::size_t i = 0; i + 2 < ground.indices.size(); i += 3) {
       const D3DXVECTOR3& p = ground.vertices[ground.indices[i]].position;
       if (std::fabs(p.x - PathX(p.z)) > reach) continue;
@@ -134,7 +132,7 @@ class LandscapePart final : public EffectPart {
     for (int row = 0; row <= kWaterRows; ++row) {
       const float z = zFrom + (zTo - zFrom) * static_cast<float>(row) / kWaterRows;
       for (int column = 0; column <= kWaterColumns; ++column) {
-        const float across = (static_cast<float>(column) / kWaterColumns * 2.0f - 1.0f) * riverWidth_ * 1.3f;
+        const float across = (static_cast<float>(column) / kWaterColumns * 2.0f - 1.0f) * riverWidth_ * 1.15f;
         ribbon.vertices.push_back({{PathX(z) + across, waterLevel_, z}, {0, 1, 0}, 0, 0, 0});
       }
     }
@@ -204,7 +202,8 @@ class LandscapePart final : public EffectPart {
     billboard._42 = sunAt.y;
     billboard._43 = sunAt.z;
     const float size = 34.0f * (1.0f + 0.12f * swell * swell);
-    D3DXMatrixScaling(&scale, size, mirrored ? size * 0.6f : size, size);
+    // The reflection is a smaller, flattened glint: most of it would be hidden by the banks.
+    D3DXMatrixScaling(&scale, mirrored ? size * 0.5f : size, mirrored ? size * 0.3f : size, size);
     D3DXMatrixMultiply(&world, &scale, &billboard);
     SetWorld(d, world);
     RenderStateSet glow = AdditiveStates(glow_.get());
@@ -219,18 +218,6 @@ class LandscapePart final : public EffectPart {
     land.specularEnable = FALSE;
     land.ambient = 0xFF4C4660u;
     SetLinearFog(land, fog, kFogStart, kFogEnd);
-    // Fine grain on the second stage, seven times smaller than the first.
-    land.SetTexture(1, grain_.get());
-    land.colorArg1[1] = D3DTA_TEXTURE;
-    land.colorArg2[1] = D3DTA_CURRENT;
-    land.SetColorOp(1, D3DTOP_MODULATE2X);
-    land.alphaArg1[1] = D3DTA_CURRENT;
-    land.SetAlphaOp(1, D3DTOP_SELECTARG1);
-    land.texCoordIndex[1] = 0;
-    land.texTransformFlags[1] = D3DTTFF_COUNT2;
-    D3DXMATRIX scale;
-    D3DXMatrixScaling(&scale, 7.0f, 7.0f, 1.0f);
-    land.texTransform[1] = scale;
     return land;
   }
 
@@ -259,7 +246,10 @@ class LandscapePart final : public EffectPart {
     const RenderStateSet land = GroundStates(horizon);
     // The banks in the water first, then the water over them; the water
     // writes depth, so the river's bed stays hidden below it.
-    states().Apply(land);
+    RenderStateSet reflection = GroundStates(horizon);
+    reflection.SetTexture(0, nullptr);  // no detail is seen in a reflection
+    reflection.SetColorOp(0, D3DTOP_SELECTARG2);
+    states().Apply(reflection);
     mirror_.Draw(d);
     ColourWater(eye);
     RenderStateSet water = LitStates(nullptr);
@@ -282,7 +272,6 @@ class LandscapePart final : public EffectPart {
     water_.Release();
     sun_.Release();
     detail_.Reset();
-    grain_.Reset();
     glow_.Reset();
     backdrop_.Release();
   }
@@ -296,7 +285,7 @@ class LandscapePart final : public EffectPart {
   D3DCOLORVALUE skyHorizon_{}, sunColour_{};
   D3DXVECTOR3 sunDirection_{0, 0.2f, 1};
   Mesh ground_, mirror_, water_, sun_;
-  ComPtr<IDirect3DTexture8> detail_, grain_, glow_;
+  ComPtr<IDirect3DTexture8> detail_, glow_;
   Backdrop backdrop_;
   float seconds_ = 0;
 };

@@ -20,6 +20,13 @@ constexpr int kRings = 400;
 constexpr int kSides = 28;
 constexpr int kSparks = 1400;
 constexpr float kFlashSeconds = 22.5f;  // the end of the flight, where the show cuts to the blobs
+constexpr float kFarPlane = 80.0f;
+
+// The ring at or just before `z` along the tunnel (rings start at z = -10).
+int RingBefore(float z) {
+  const int ring = static_cast<int>(std::floor((z + 10.0f) * static_cast<float>(kRings - 1) / kLength));
+  return std::clamp(ring, 0, kRings - 1);
+}
 
 // The tunnel's centre line: a slow double wobble.
 D3DXVECTOR3 CentreAt(float z) {
@@ -108,7 +115,7 @@ class TunnelPart final : public EffectPart {
     const D3DXVECTOR3 at = CentreAt(z + 6.0f);
     const float roll = std::sin(seconds_ * 0.23f) * 0.5f;
     const D3DXVECTOR3 up(std::sin(roll), std::cos(roll), 0);
-    SetCamera(d, eye, at, up, 70.0f, ViewportAspect(), 0.1f, 80.0f);
+    SetCamera(d, eye, at, up, 70.0f, ViewportAspect(), 0.1f, kFarPlane);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     SetWorld(d, identity);
@@ -130,7 +137,13 @@ class TunnelPart final : public EffectPart {
     SetLinearFog(walls, 0xFF000000u, 20.0f, 70.0f);
     walls.ambient = 0xFF101020u;
     states().Apply(walls);
-    wall_.Draw(d);
+    // Only the rings from just behind the eye to just past the far plane:
+    // the clipper would discard the rest, after the vertex work. The margin
+    // covers the tilt of the view against the tunnel's axis.
+    const int firstRing = RingBefore(z - 5.0f), endRing = RingBefore(z + kFarPlane + 5.0f) + 1;
+    const UINT trianglesPerRing = 2 * kSides;
+    wall_.DrawRange(d, static_cast<UINT>(firstRing) * trianglesPerRing,
+                    static_cast<UINT>(endRing - firstRing) * trianglesPerRing);
 
     RenderStateSet sparks = AdditiveStates(glow_.get());
     ScaleByFactor(sparks, 1, fade * SparkLevel());

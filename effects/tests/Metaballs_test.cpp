@@ -85,7 +85,8 @@ TEST(Metaballs, SourcesMergeWhenCloseAndSplitWhenApart) {
 TEST(Metaballs, ASourceCutByTheGridsEdgeStillGivesAClosedSurface) {
   MetaballField field(24, 2.0f, kThreshold);
   MeshData mesh;
-  ASSERT_TRUE(field.Polygonise({Source(1.8f, 0, 0, 1.5f), Source(9, 9, 9, 1)}, mesh, 65535, 1 << 20));
+  // The second source misses the grid along x only.
+  ASSERT_TRUE(field.Polygonise({Source(1.8f, 0, 0, 1.5f), Source(9, 0, 0, 1)}, mesh, 65535, 1 << 20));
   EXPECT_TRUE(ClosedAndConsistent(mesh));
   for (const Vertex& v : mesh.vertices) EXPECT_LE(v.position.x, 2.0f);
 }

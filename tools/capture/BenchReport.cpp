@@ -1,17 +1,11 @@
 #include "tools/capture/BenchReport.h"
 
 #include <algorithm>
-#include <cmath>
-#include <set>
 #include <string>
-
-#include "tools/capture/GlFloor.h"
 
 namespace capture {
 
 namespace {
-
-constexpr int kFloorFrames = 60;
 
 double Percentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0.0;
@@ -26,8 +20,7 @@ struct Row {
   std::string name;
   std::uint32_t startMs = 0, endMs = 0;
   int entries = 1;
-  std::vector<double> times, passes;
-  int floorPasses = 1;  // the measured passes, rounded, at least one
+  std::vector<double> times, cpu, passes, triangles, floor;
 };
 
 std::vector<Row> RowsOf(const CaptureResult& result) {
@@ -46,11 +39,21 @@ std::vector<Row> RowsOf(const CaptureResult& result) {
     row.endMs = s.endMs;
     for (const FrameTiming& f : result.timings) {
       if (f.timeMs < s.startMs || f.timeMs > s.endMs) continue;
-      row.times.push_back(f.seconds);
-      if (f.passes >= 0) row.passes.push_back(f.passes);
+      switch (f.kind) {
+        case FrameTiming::Kind::Floor:
+          row.floor.push_back(f.seconds);
+          break;
+        case FrameTiming::Kind::Show:
+          row.times.push_back(f.seconds);
+          row.cpu.push_back(f.cpuSeconds);
+          [[fallthrough]];
+        case FrameTiming::Kind::AfterFloor:
+          if (f.passes >= 0) row.passes.push_back(f.passes);
+          if (f.triangles >= 0) row.triangles.push_back(f.triangles);
+          break;
+      }
     }
     if (row.times.empty()) continue;
-    row.floorPasses = std::max(1, int(std::lround(Percentile(row.passes, 0.5))));
     rows.push_back(std::move(row));
   }
   return rows;
@@ -60,33 +63,47 @@ std::vector<Row> RowsOf(const CaptureResult& result) {
 
 void PrintBenchReport(const CaptureResult& result, std::FILE* out) {
   const std::vector<Row> rows = RowsOf(result);
-  std::set<int> passCounts;
-  for (const Row& row : rows) passCounts.insert(row.floorPasses);
-  const std::map<int, double> floor =
-      MeasureFloor(result.renderSize, std::vector<int>(passCounts.begin(), passCounts.end()), kFloorFrames);
-
   // The present in which the show reports its end draws nothing new.
   std::uint32_t showEndMs = 0;
   for (const Section& s : result.sections) showEndMs = std::max(showEndMs, s.endMs);
-  const auto frames = std::count_if(result.timings.begin(), result.timings.end(),
-                                    [&](const FrameTiming& f) { return f.timeMs <= showEndMs; });
-  std::fprintf(out, "bench at %dx%d, %td frames; passes: full-screen passes drawn (median), floor: a plain\n"
-               "OpenGL loop of that many passes (rounded, at least one) at the same size, ratio: median / floor\n",
+  const auto frames = std::count_if(result.timings.begin(), result.timings.end(), [&](const FrameTiming& f) {
+    return f.kind != FrameTiming::Kind::Floor && f.timeMs <= showEndMs;
+  });
+  std::fprintf(out,
+               "bench at %dx%d, %td frames; median, p99: frame times; main: the drawing thread's CPU time per\n"
+               "frame (median); passes, triangles: full-screen passes drawn and primitives submitted (medians);\n"
+               "floor: median of plain OpenGL frames with that work, drawn between the show's frames and\n"
+               "presented the same way; ratio: median / floor\n",
                result.renderSize.width, result.renderSize.height, frames);
-  std::fprintf(out, "%-22s %15s %6s %9s %9s %6s %9s %7s\n", "section", "span (ms)", "frames", "median", "p99",
-               "passes", "floor", "ratio");
+  std::fprintf(out, "%-22s %15s %6s %9s %9s %9s %6s %9s %9s %7s\n", "section", "span (ms)", "frames", "median",
+               "p99", "main", "passes", "triangles", "floor", "ratio");
+  bool anyFloor = false;
   for (const Row& row : rows) {
     const double median = Percentile(row.times, 0.5), p99 = Percentile(row.times, 0.99);
-    const auto f = floor.find(row.floorPasses);
-    const double floorMs = f != floor.end() ? f->second * 1e3 : 0.0;
+    const double floorMs = Percentile(row.floor, 0.5) * 1e3;
+    anyFloor = anyFloor || !row.floor.empty();
     const std::string name = row.entries > 1 ? row.name + " x" + std::to_string(row.entries) : row.name;
     char span[32];
     std::snprintf(span, sizeof span, "%u-%u", row.startMs, row.endMs);
-    std::fprintf(out, "%-22s %15s %6zu %7.2fms %7.2fms %6.1f %7.2fms %6.1fx\n", name.c_str(), span,
-                 row.times.size(), median * 1e3, p99 * 1e3, Percentile(row.passes, 0.5), floorMs,
+    std::fprintf(out, "%-22s %15s %6zu %7.2fms %7.2fms %7.2fms %6.1f %9.0f %7.2fms %6.2fx\n", name.c_str(), span,
+                 row.times.size(), median * 1e3, p99 * 1e3, Percentile(row.cpu, 0.5) * 1e3,
+                 Percentile(row.passes, 0.5), Percentile(row.triangles, 0.5), floorMs,
                  floorMs > 0 ? median * 1e3 / floorMs : 0.0);
   }
-  if (floor.empty()) std::fprintf(out, "floor: no OpenGL 3.3 context for the plain loop\n");
+  if (!anyFloor) std::fprintf(out, "floor: no OpenGL 3.3 context for the plain frames\n");
+  // The longest frame, and the frame with the most work on the drawing
+  // thread (where drivers build what a new state combination needs; this
+  // one stays readable when other programs load the machine).
+  const FrameTiming *worst = nullptr, *busiest = nullptr;
+  for (const FrameTiming& f : result.timings) {
+    if (f.kind == FrameTiming::Kind::Floor || f.timeMs > showEndMs) continue;
+    if (!worst || f.seconds > worst->seconds) worst = &f;
+    if (!busiest || f.cpuSeconds > busiest->cpuSeconds) busiest = &f;
+  }
+  if (worst) {
+    std::fprintf(out, "worst frame: %.2fms, shown at %u ms; most main-thread time: %.2fms, at %u ms\n",
+                 worst->seconds * 1e3, worst->timeMs, busiest->cpuSeconds * 1e3, busiest->timeMs);
+  }
   PrintStartupSplit(result.startup, out);
 }
 

@@ -1,6 +1,7 @@
 // The timing mode's report: per timeline section the median and 99th
-// percentile frame time beside the floor of a plain OpenGL loop with as many
-// full-screen passes, and the start-up split into its phases.
+// percentile frame time and the main thread's share beside the floor, plain
+// OpenGL frames of the same work measured in the same run, and the start-up
+// split into its phases.
 #pragma once
 
 #include <cstdio>

@@ -16,9 +16,11 @@
 #include "host/MainLoop.h"
 #include "host/SettingsDialog.h"
 #include "host/Transition.h"
+#include "tools/capture/GlFloor.h"
 #include "tools/capture/PassCounter.h"
 #include "tools/capture/Progress.h"
 #include "tools/capture/Seek.h"
+#include "tools/capture/ThreadCpuTime.h"
 
 namespace capture {
 
@@ -28,6 +30,9 @@ std::atomic<bool> g_stopRequested{false};
 
 // The timeline's clock starts at this value (the start time start-up reads).
 constexpr DWORD kClockBase = 0;
+
+// The bench draws a floor frame after every this many frames of the show.
+constexpr std::uint64_t kFloorEvery = 10;
 
 std::int16_t ToPcm16(float sample) {
   const float scaled = std::clamp(sample, -1.0f, 1.0f) * 32767.0f;
@@ -77,8 +82,13 @@ class Session {
     const auto now = std::chrono::steady_clock::now();
     const std::uint64_t frame = schedule_.Frame(presented_);
     const std::uint32_t timeMs = options_.rate.FrameTimeMs(frame);
-    if (options_.bench) CountFrame(timeMs, std::chrono::duration<double>(now - lastPresent_).count());
-    lastPresent_ = now;
+    if (options_.bench) {
+      const double cpu = ThreadCpuSeconds();
+      CountFrame(timeMs, std::chrono::duration<double>(now - lastPresent_).count(), cpu - lastPresentCpu_);
+      lastPresent_ = now;
+      lastPresentCpu_ = cpu;
+      if (floor_ && presented_ % kFloorEvery == kFloorEvery - 1) DrawFloorFrame(timeMs);
+    }
     TakeSamples(frame);
     EmitPending();
     if (presented.pixels && sink_ && sink_->TakesPictures()) {
@@ -139,6 +149,7 @@ class Session {
 
   void OnShowStarts() {
     lastPresent_ = std::chrono::steady_clock::now();
+    lastPresentCpu_ = ThreadCpuSeconds();
     startupTimer_.OnShowStarts(lastPresent_);
     DWORD showEndMs = 0;
     for (const auto& t : g_demoManager.Transitions()) {
@@ -152,15 +163,39 @@ class Session {
     }
     const std::uint64_t first = schedule_.Frame(0);
     if (!schedule_.Count() && last >= first) progress_.SetTotal(last - first + 1);
-    if (options_.bench) passCounter_.emplace(result_.renderSize);
+    if (options_.bench) {
+      passCounter_.emplace(result_.renderSize);
+      floor_.emplace(result_.renderSize);
+      if (!floor_->Usable()) floor_.reset();
+    }
   }
 
-  // The bench's record of a frame; its pass count arrives a few frames later.
-  void CountFrame(std::uint32_t timeMs, double seconds) {
-    result_.timings.push_back({timeMs, seconds, -1.0});
+  // The bench's record of a frame; its counts arrive a few frames later.
+  void CountFrame(std::uint32_t timeMs, double seconds, double cpuSeconds) {
+    const auto kind = afterFloor_ ? FrameTiming::Kind::AfterFloor : FrameTiming::Kind::Show;
+    afterFloor_ = false;
+    showFrames_.push_back(result_.timings.size());
+    result_.timings.push_back({timeMs, seconds, cpuSeconds, -1.0, -1.0, kind});
     if (!passCounter_) return;
-    if (const auto counted = passCounter_->Present(); counted && counted->frame < result_.timings.size())
-      result_.timings[counted->frame].passes = counted->passes;
+    if (const auto counted = passCounter_->Present(); counted && counted->frame < showFrames_.size()) {
+      FrameTiming& f = result_.timings[showFrames_[counted->frame]];
+      f.passes = counted->passes;
+      f.triangles = counted->triangles;
+      lastCount_ = counted;
+    }
+  }
+
+  // A floor frame with the work of the latest counted show frame, timed
+  // apart; the show frame after it is timed from its end but starts with
+  // nothing of its predecessor left to rasterise, so it is marked.
+  void DrawFloorFrame(std::uint32_t timeMs) {
+    if (!lastCount_) return;
+    const GlFloor::Timing t = floor_->Frame(lastCount_->triangles, lastCount_->passes);
+    result_.timings.push_back(
+        {timeMs, t.seconds, t.cpuSeconds, lastCount_->passes, lastCount_->triangles, FrameTiming::Kind::Floor});
+    afterFloor_ = true;
+    lastPresent_ = std::chrono::steady_clock::now();
+    lastPresentCpu_ = ThreadCpuSeconds();
   }
 
   // Advances the virtual output to `samples` since the stream started,
@@ -212,6 +247,11 @@ class Session {
   Progress progress_;
   CaptureResult result_;
   std::optional<PassCounter> passCounter_;
+  std::optional<GlFloor> floor_;
+  std::optional<PassCounter::Count> lastCount_;
+  std::vector<std::size_t> showFrames_;  // where each show frame's timing is
+  bool afterFloor_ = false;
+  double lastPresentCpu_ = 0.0;
 
   bool started_ = false;
   bool stoppedByUs_ = false;

@@ -28,10 +28,16 @@ struct Section {
   std::uint32_t startMs, endMs;
 };
 
+// A frame the bench timed: one of the show's, or a floor frame drawn
+// between them with the work of a recent show frame.
 struct FrameTiming {
+  enum class Kind { Show, Floor, AfterFloor };  // AfterFloor: a show frame whose time a floor frame split
   std::uint32_t timeMs;
-  double seconds;  // from the previous frame's present to this one's
-  double passes;   // full-screen passes it drew; negative when not counted
+  double seconds;     // from the previous frame's present to this one's
+  double cpuSeconds;  // of that, on the drawing thread
+  double passes;      // full-screen passes it drew; negative when not counted
+  double triangles;   // primitives it submitted; negative when not counted
+  Kind kind = Kind::Show;
 };
 
 struct CaptureResult {

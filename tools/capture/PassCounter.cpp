@@ -5,31 +5,38 @@ namespace capture {
 PassCounter::PassCounter(Size frame)
     : pixels_(double(frame.width) * double(frame.height)), context_(SDL_GL_GetCurrentContext()) {
   if (!context_) return;
-  glGenQueries(GLsizei(queries_.size()), queries_.data());
-  glBeginQuery(GL_SAMPLES_PASSED, queries_[0]);
+  glGenQueries(GLsizei(samples_.size()), samples_.data());
+  glGenQueries(GLsizei(primitives_.size()), primitives_.data());
+  glBeginQuery(GL_SAMPLES_PASSED, samples_[0]);
+  glBeginQuery(GL_PRIMITIVES_GENERATED, primitives_[0]);
 }
 
 PassCounter::~PassCounter() {
   // The queries go with the device's context when that has been destroyed.
   if (context_ && SDL_GL_GetCurrentContext() == context_) {
     glEndQuery(GL_SAMPLES_PASSED);
-    glDeleteQueries(GLsizei(queries_.size()), queries_.data());
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    glDeleteQueries(GLsizei(samples_.size()), samples_.data());
+    glDeleteQueries(GLsizei(primitives_.size()), primitives_.data());
   }
 }
 
 std::optional<PassCounter::Count> PassCounter::Present() {
   if (!context_ || SDL_GL_GetCurrentContext() != context_) return std::nullopt;
   glEndQuery(GL_SAMPLES_PASSED);
+  glEndQuery(GL_PRIMITIVES_GENERATED);
   ++frame_;
-  // The next frame's query is the oldest one in flight: read it first.
+  // The next frame's queries are the oldest ones in flight: read them first.
   std::optional<Count> done;
-  const GLuint next = queries_[frame_ % kInFlight];
+  const std::size_t next = frame_ % kInFlight;
   if (frame_ >= kInFlight) {
-    GLuint64 samples = 0;
-    glGetQueryObjectui64v(next, GL_QUERY_RESULT, &samples);
-    done = Count{frame_ - kInFlight, double(samples) / pixels_};
+    GLuint64 samples = 0, primitives = 0;
+    glGetQueryObjectui64v(samples_[next], GL_QUERY_RESULT, &samples);
+    glGetQueryObjectui64v(primitives_[next], GL_QUERY_RESULT, &primitives);
+    done = Count{frame_ - kInFlight, double(samples) / pixels_, double(primitives)};
   }
-  glBeginQuery(GL_SAMPLES_PASSED, next);
+  glBeginQuery(GL_SAMPLES_PASSED, samples_[next]);
+  glBeginQuery(GL_PRIMITIVES_GENERATED, primitives_[next]);
   return done;
 }
 

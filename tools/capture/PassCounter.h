@@ -1,8 +1,9 @@
-// Counts what the show draws in a frame as full-screen passes: the samples
+// Counts what the show draws in a frame: full-screen passes, the samples
 // that pass the depth and stencil tests from one present to the next (an
-// occlusion query) over the frame's pixels. Clears draw no samples and are
-// not counted. Results are read a few presents late, so counting does not
-// make the device wait for the frames it measures.
+// occlusion query) over the frame's pixels, and the primitives submitted.
+// Clears draw no samples and are not counted. Results are read a few
+// presents late, so counting does not make the device wait for the frames it
+// measures.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -22,6 +23,7 @@ class PassCounter {
   struct Count {
     std::uint64_t frame;  // counting from 0, the frame drawn after construction
     double passes;
+    double triangles;  // primitives, before clipping and culling
   };
 
   // Needs the device's GL context current; starts counting frame 0.
@@ -39,7 +41,7 @@ class PassCounter {
 
   double pixels_;
   SDL_GLContext context_;
-  std::array<GLuint, kInFlight> queries_{};
+  std::array<GLuint, kInFlight> samples_{}, primitives_{};
   std::uint64_t frame_ = 0;  // the frame being counted
 };
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "gl_presenter.h"
 #include "gl_tables.h"
 #include "program_cache.h"
 
@@ -68,7 +69,9 @@ GlBackend::GlBackend(GlContext context) : context_(std::move(context)), programs
 }
 
 GlBackend::~GlBackend() {
-  if (!context_.MakeCurrent()) {
+  const bool current = context_.MakeCurrent();
+  presenter_.reset();
+  if (!current) {
     programs_->Abandon();
     return;
   }

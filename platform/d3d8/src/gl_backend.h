@@ -22,6 +22,7 @@
 
 namespace zek::d3d8 {
 
+class GlPresenter;
 class ProgramCache;
 static_assert(sizeof(BackendHandle) == sizeof(GLuint), "handles are OpenGL names");
 
@@ -78,6 +79,9 @@ class GlBackend final : public Backend {
   GLuint StreamUserData(GLuint buffer, UINT& capacity, GLenum target, const void* data, UINT bytes);
 
   GlContext context_;
+  std::unique_ptr<GlPresenter> presenter_;  // made at the first present that goes through it
+  bool presenterFailed_ = false;
+  bool vsync_ = true;
   GlShadow shadow_;
   std::unique_ptr<ProgramCache> programs_;
   GLuint vertexArray_ = 0;

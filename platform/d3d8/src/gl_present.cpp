@@ -1,9 +1,11 @@
 // The OpenGL backend's presentation: the window's mode and swap interval,
-// and the back buffer's copy to the window, scaled to fit with black bars.
+// and the back buffer's way to the window, scaled to fit with black bars:
+// through the present thread, or straight when a hook reads frames back.
 #include <SDL.h>
 
 #include "gl_backend.h"
-#include "letterbox.h"
+#include "gl_presenter.h"
+#include "present_hook.h"
 #include "window_manager.h"
 
 namespace zek::d3d8 {
@@ -17,6 +19,9 @@ void GlBackend::WindowSize(UINT& width, UINT& height) const {
 
 void GlBackend::ApplyPresentation(bool windowed, bool vsync) {
   SDL_Window* window = context_.window();
+  // The window changes only between frames on screen.
+  if (presenter_) presenter_->Finish();
+  vsync_ = vsync;
   if (windowed) {
     SDL_SetWindowFullscreen(window, 0);
   } else {
@@ -33,30 +38,36 @@ void GlBackend::ApplyPresentation(bool windowed, bool vsync) {
     if (WindowManagerRuns(window)) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   context_.SetSwapInterval(vsync);
+  if (presenter_) presenter_->SetSwapInterval(vsync);
 }
 
 void GlBackend::Present(const SurfaceStorage& backBuffer) {
   if (!BindTarget(backBuffer, nullptr)) return;
-  SDL_Window* window = context_.window();
-  int width = 0, height = 0;
-  SDL_GL_GetDrawableSize(window, &width, &height);
-  const PixelRect r = Letterbox(static_cast<int>(backBuffer.width), static_cast<int>(backBuffer.height), width, height);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  const GLuint source = shadow_.framebuffer;
   shadow_.framebuffer = ~0u;
   shadow_.SetScissor(false);
   RasterState masks = shadow_.raster;
   masks.colorMask = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
   shadow_.Apply(masks);
-  if (r.width != width || r.height != height) {  // black bars
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+  const auto width = static_cast<GLsizei>(backBuffer.width), height = static_cast<GLsizei>(backBuffer.height);
+  // A hook that reads every frame back waits for it anyway: frames go to
+  // the window in step with it.
+  if (!PresentHookReadsPixels()) {
+    if (!presenter_ && !presenterFailed_) {
+      presenter_ = GlPresenter::Create(context_.window(), SDL_GL_GetCurrentContext());
+      presenterFailed_ = !presenter_;
+      if (presenter_) presenter_->SetSwapInterval(vsync_);
+    }
+    if (presenter_) {
+      presenter_->Submit(source, width, height);
+      ZEK_GL_CHECK("present");
+      return;
+    }
   }
-  const bool same = r.width == static_cast<int>(backBuffer.width) && r.height == static_cast<int>(backBuffer.height);
-  // The back buffer is stored top-down, the window bottom-up: flip.
-  glBlitFramebuffer(0, 0, static_cast<GLint>(backBuffer.width), static_cast<GLint>(backBuffer.height), r.x,
-                    r.y + r.height, r.x + r.width, r.y, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+  if (presenter_) presenter_->Finish();
+  BlitToWindow(context_.window(), source, width, height);
   ZEK_GL_CHECK("present");
-  SDL_GL_SwapWindow(window);
+  SDL_GL_SwapWindow(context_.window());
 }
 
 }  // namespace zek::d3d8

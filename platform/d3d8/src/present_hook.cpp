@@ -22,6 +22,9 @@ InstalledHook& Installed() {
 
 }  // namespace
 
+bool PresentHookInstalled() { return Installed().hook != nullptr; }
+bool PresentHookReadsPixels() { return Installed().readPixels; }
+
 void CallPresentHook(Backend& backend, const SurfaceStorage& backBuffer) {
   InstalledHook& installed = Installed();
   if (!installed.hook) return;

@@ -65,16 +65,30 @@ struct CaptureRun {
   std::string output;
 };
 
+// Puts what `make` writes at `to` through a name of this process's own and a
+// rename, so that test programs running at once in one stage never see half
+// a file or trip over each other's links.
+template <typename Make>
+void PlaceAtomically(const fs::path& to, Make make) {
+  const fs::path part = to.string() + ".part" + std::to_string(getpid());
+  fs::remove(part);
+  make(part);
+  fs::rename(part, to);
+}
+
 // The capture program inside `stage`, as a copy beside links to the platform
 // libraries: a program takes the part libraries of its own directory first,
-// so the stage's dll/ is only used by a program that lives in the stage.
+// so the stage's dll/ is only used by a program that lives in the stage. The
+// copy is made anew for every run, so a rebuilt program is the one tested.
 inline fs::path CaptureProgramIn(const fs::path& stage) {
   const fs::path program = stage / "capture";
-  if (fs::exists(program)) return program;
-  fs::copy_file(ZEK_STAGE_DIR "/capture", program);
-  for (const auto& entry : fs::directory_iterator(ZEK_STAGE_DIR))
-    if (entry.path().extension() == ".so" && !fs::exists(stage / entry.path().filename()))
-      fs::create_symlink(entry.path(), stage / entry.path().filename());
+  if (fs::equivalent(stage, ZEK_STAGE_DIR)) return program;
+  PlaceAtomically(program, [](const fs::path& part) { fs::copy_file(ZEK_STAGE_DIR "/capture", part); });
+  for (const auto& entry : fs::directory_iterator(ZEK_STAGE_DIR)) {
+    if (entry.path().extension() != ".so") continue;
+    PlaceAtomically(stage / entry.path().filename(),
+                    [&](const fs::path& part) { fs::create_symlink(entry.path(), part); });
+  }
   return program;
 }
 

@@ -20,3 +20,7 @@ using ZekPresentHook = void (*)(const ZekPresentedFrame* frame, void* user);
 // the picture goes to the window. With `readPixels` false the frame carries no
 // pixels (no read-back, for timing). A null hook removes it.
 extern "C" void ZekSetPresentHook(ZekPresentHook hook, void* user, BOOL readPixels);
+
+// Returns once every frame presented so far is on the window, for a hook
+// that draws into the window itself between the show's frames.
+extern "C" void ZekFinishPresents();
