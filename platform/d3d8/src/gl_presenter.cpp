@@ -173,6 +173,9 @@ void GlPresenter::Run() {
     glDeleteFramebuffers(GLsizei(kTextures), framebuffers.data());
     SDL_GL_MakeCurrent(window_, nullptr);
   }
+  // SDL keeps the current context of a thread in thread-local data, which it
+  // frees by itself only for threads it started.
+  SDL_TLSCleanup();
 }
 
 void GlPresenter::Show(const Frame& frame, std::array<GLuint, kTextures>& framebuffers) {
