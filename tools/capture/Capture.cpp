@@ -74,8 +74,9 @@ class Session {
   void OnPresent(const ZekPresentedFrame& presented) {
     if (!started_) return;  // the loading screen
     startupTimer_.OnFirstFrame(std::chrono::steady_clock::now());
-    if (preroll_) {         // drawn for the overlays' history, not shown
+    if (preroll_) {  // drawn for the overlays' history, neither shown nor timed
       if (++*preroll_ == schedule_.Frame(presented_)) preroll_.reset();
+      lastPresent_ = std::chrono::steady_clock::now();
       return;
     }
     const auto now = std::chrono::steady_clock::now();
