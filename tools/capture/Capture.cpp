@@ -322,7 +322,8 @@ std::unique_ptr<FrameSink> MakeSink(const Options& o) {
     case OutputFormat::Mp4:
       break;
   }
-  return MakeFfmpegSink(o.out, o.format, o.outputSize, o.rate);
+  const auto rangeStart = o.shares > 1 ? std::optional<std::uint64_t>(o.rate.FirstFrameAtOrAfter(o.fromMs)) : std::nullopt;
+  return MakeFfmpegSink(o.out, o.format, o.outputSize, o.rate, rangeStart);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr std::size_t kQueuedFrames = 16;
 // Raw inputs need no probing; without these ffmpeg would wait for seconds
 // of samples before it reads the next frame.
 std::vector<std::string> FfmpegArguments(const std::string& file, OutputFormat format, Size size,
-                                         const FrameRate& rate) {
+                                         const FrameRate& rate, std::optional<std::uint64_t> firstFrame) {
   std::vector<std::string> a = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
                                 "-f", "rawvideo", "-pixel_format", "rgb24",
                                 "-video_size", std::to_string(size.width) + "x" + std::to_string(size.height),
@@ -43,18 +43,25 @@ std::vector<std::string> FfmpegArguments(const std::string& file, OutputFormat f
           : std::vector<std::string>{"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
                                      "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart"};
   a.insert(a.end(), codecs.begin(), codecs.end());
+  // A share keeps the timestamps of the whole range (frames and samples
+  // counted from the range's first), so that joined shares carry those of
+  // one run.
+  if (firstFrame && *firstFrame > 0) {
+    const std::uint64_t samples = rate.SamplesBefore(*firstFrame, kSampleRate);
+    a.insert(a.end(), {"-vf", "setpts=PTS+" + std::to_string(*firstFrame), "-af", "asetpts=PTS+" + std::to_string(samples)});
+  }
   a.push_back(file);
   return a;
 }
 
 class FfmpegSink final : public FrameSink {
  public:
-  FfmpegSink(std::string file, OutputFormat format, Size size, FrameRate rate)
-      : file_(std::move(file)), format_(format), size_(size), rate_(rate) {}
+  FfmpegSink(std::string file, OutputFormat format, Size size, FrameRate rate, std::optional<std::uint64_t> rangeStart)
+      : file_(std::move(file)), format_(format), size_(size), rate_(rate), rangeStart_(rangeStart) {}
   ~FfmpegSink() override { Finish(); }
 
-  bool Write(std::uint64_t, const std::vector<std::uint8_t>& rgb, std::span<const std::int16_t> samples) override {
-    if (child_ < 0 && !Start()) return false;
+  bool Write(std::uint64_t frame, const std::vector<std::uint8_t>& rgb, std::span<const std::int16_t> samples) override {
+    if (child_ < 0 && !Start(frame)) return false;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples.data());
     if (!audio_->Write(std::vector<std::uint8_t>(bytes, bytes + samples.size_bytes())) || !video_->Write(rgb))
       return Fail("ffmpeg stopped reading (see its message above)");
@@ -82,7 +89,7 @@ class FfmpegSink final : public FrameSink {
     return false;
   }
 
-  bool Start() {
+  bool Start(std::uint64_t firstFrame) {
     int videoPipe[2], audioPipe[2];
     if (pipe2(videoPipe, O_CLOEXEC) != 0) return Fail("cannot make a pipe to ffmpeg");
     if (pipe2(audioPipe, O_CLOEXEC) != 0) {
@@ -100,7 +107,9 @@ class FfmpegSink final : public FrameSink {
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
-    const std::vector<std::string> arguments = FfmpegArguments(file_, format_, size_, rate_);
+    const std::vector<std::string> arguments = FfmpegArguments(
+        file_, format_, size_, rate_,
+        rangeStart_ ? std::optional<std::uint64_t>(firstFrame - *rangeStart_) : std::nullopt);
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -125,6 +134,7 @@ class FfmpegSink final : public FrameSink {
   OutputFormat format_;
   Size size_;
   FrameRate rate_;
+  std::optional<std::uint64_t> rangeStart_;
   pid_t child_ = -1;
   std::unique_ptr<PipeWriter> video_, audio_;
 };
@@ -132,8 +142,8 @@ class FfmpegSink final : public FrameSink {
 }  // namespace
 
 std::unique_ptr<FrameSink> MakeFfmpegSink(const std::string& file, OutputFormat format, Size size,
-                                          const FrameRate& rate) {
-  return std::make_unique<FfmpegSink>(file, format, size, rate);
+                                          const FrameRate& rate, std::optional<std::uint64_t> rangeStart) {
+  return std::make_unique<FfmpegSink>(file, format, size, rate, rangeStart);
 }
 
 }  // namespace capture

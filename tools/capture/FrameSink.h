@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,7 +36,9 @@ class FrameSink {
 // `writeSoundtrack` false: pictures only (single frames).
 std::unique_ptr<FrameSink> MakePngSink(const std::string& folder, bool writeSoundtrack, Size size);
 std::unique_ptr<FrameSink> MakeWavSink(const std::string& file);
+// `rangeStart`: the first frame of the range a share belongs to, whose
+// timestamps the share keeps; none for a whole range.
 std::unique_ptr<FrameSink> MakeFfmpegSink(const std::string& file, OutputFormat format, Size size,
-                                          const FrameRate& rate);
+                                          const FrameRate& rate, std::optional<std::uint64_t> rangeStart);
 
 }  // namespace capture
