@@ -45,6 +45,7 @@ bool EffectPart::init() {
     return false;
   }
   device_ = block->device;
+  aspect_ = ScreenAspect();
   states_ = block->stateManager;
   SceneFile scene;
   if (hasScene_ && !LoadScene(scene)) return false;
@@ -79,8 +80,9 @@ bool EffectPart::deinit() {
 
 // Off-screen targets (the cross-fade's, the zoom blur's) have power-of-two
 // sizes and are stretched over the whole screen, so the picture's shape is
-// the back buffer's, whatever target the part draws into.
-float EffectPart::ViewportAspect() const {
+// the back buffer's, whatever target the part draws into. It is read once, at
+// init: the back buffer keeps its size for the show.
+float EffectPart::ScreenAspect() const {
   IDirect3DSurface8* screen = nullptr;
   D3DSURFACE_DESC desc{};
   if (SUCCEEDED(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &screen)) && screen != nullptr) {

@@ -42,13 +42,14 @@ class EffectPart : public DemoPart {
   IDirect3DDevice8* device() const { return device_; }
   CZt3_StateManager& states() const { return *states_; }
   // Width over height of the picture on the screen (the back buffer).
-  float ViewportAspect() const;
+  float ViewportAspect() const { return aspect_; }
   // Where the current frame is on the grid of the part's section of the
   // music, counted from that section's start (not from the part's own start).
   const tempo::BeatPosition& beat() const { return beat_; }
 
  private:
   bool LoadScene(SceneFile& scene);
+  float ScreenAspect() const;
 
   bool hasScene_;
   std::string sceneFile_;  // for messages
@@ -56,6 +57,7 @@ class EffectPart : public DemoPart {
   tempo::PartClock clock_;
   tempo::BeatPosition beat_;
   IDirect3DDevice8* device_ = nullptr;
+  float aspect_ = 4.0f / 3.0f;
   CZt3_StateManager* states_ = nullptr;
 };
 
