@@ -189,22 +189,6 @@ void CDemoManager::Seek(DWORD timeMs) {
   Update(timeMs);  // finishes what ended before timeMs
 }
 
-void CDemoManager::DrawEachSpanUnseen() {
-  std::vector<DWORD> moments;
-  for (const auto& transition : transitions_) {
-    moments.push_back(transition->startMs);
-    moments.push_back(transition->startMs + (transition->endMs - transition->startMs) / 2);
-  }
-  std::sort(moments.begin(), moments.end());
-  moments.erase(std::unique(moments.begin(), moments.end()), moments.end());
-  for (const DWORD timeMs : moments) {
-    Seek(timeMs);
-    UpdateTransitions(timeMs);
-    RenderTransitions();
-  }
-  Rewind();
-}
-
 void CDemoManager::UpdateTransitions(DWORD timeMs) {
   for (CTransition* transition : active_) transition->update(timeMs);
 }

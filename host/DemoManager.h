@@ -46,13 +46,6 @@ class CDemoManager {
   // Start-up passes, once, before the first Update.
   void PreinitAll();
   void BuildPartFirstUseTable();
-  // Start-up, after the preinit passes: draws one unseen frame at the start
-  // and one at the middle of every transition's span, so that every
-  // combination of states the show draws with has been used once before its
-  // first frame (the driver builds what a new combination needs on first
-  // use, which would stall that frame). The frames are never presented; every
-  // transition goes back to the pending queue afterwards.
-  void DrawEachSpanUnseen();
   // First-use time of the part, 0 when the table has no entry for it.
   DWORD FindPartFirstUse(const std::string& partName) const;
 

@@ -91,7 +91,6 @@ bool BuildShow() {
     const ScopedStartupPhase phase(StartupPhase::kPreinit);
     g_demoManager.PreinitAll();
     g_demoManager.BuildPartFirstUseTable();
-    g_demoManager.DrawEachSpanUnseen();
     return true;
   } catch (const CZEK_Exception& exception) {
     LogErrorMessage(exception.GetMessage());

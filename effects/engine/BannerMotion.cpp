@@ -24,7 +24,11 @@ float GustShape(float since) {
 }  // namespace
 
 BannerMotion::BannerMotion(int columns, int rows, float width, float height, const BannerWeather& weather)
-    : weather_(weather), cloth_(columns, rows, width, height) {
+    : weather_(weather), cloth_(columns, rows, width, height), warmUp_([this] { WarmUp(); }) {}
+
+BannerMotion::~BannerMotion() { WaitForWarmUp(); }
+
+void BannerMotion::WarmUp() {
   const ClothWind opening = WindAt(0);
   const int warmUp = static_cast<int>(kWarmUpSeconds * kStepsPerSecond);
   for (int i = 0; i < warmUp; ++i) {
@@ -51,6 +55,7 @@ ClothWind BannerMotion::WindAt(float seconds) const {
 }
 
 void BannerMotion::AdvanceTo(float seconds) {
+  WaitForWarmUp();
   const float clamped = std::clamp(seconds, 0.0f, kLongestSeconds);
   const int target = static_cast<int>(std::floor(clamped * kStepsPerSecond + 1e-3f));
   if (target < steps_) {

@@ -4,6 +4,7 @@
 // the same whether the show played up to it or started there.
 #pragma once
 
+#include <thread>
 #include <vector>
 
 #include "effects/engine/ClothSimulation.h"
@@ -22,8 +23,13 @@ class BannerMotion {
   static constexpr float kWarmUpSeconds = 1.0f;
   static constexpr float kLongestSeconds = 60.0f;  // later times hold the last state
 
-  // Builds the sheet and lets it fly for a while before the section starts.
+  // Builds the sheet and lets it fly for a while before the section starts,
+  // on a thread of its own, so that the show goes on loading meanwhile; the
+  // calls below wait for it.
   BannerMotion(int columns, int rows, float width, float height, const BannerWeather& weather);
+  ~BannerMotion();
+  BannerMotion(const BannerMotion&) = delete;
+  BannerMotion& operator=(const BannerMotion&) = delete;
 
   // Brings the sheet to `seconds` into its section of the music. Earlier
   // times go back to the last whole second passed on the way (the sheet is
@@ -31,13 +37,25 @@ class BannerMotion {
   void AdvanceTo(float seconds);
 
   ClothWind WindAt(float seconds) const;
-  const ClothSimulation& cloth() const { return cloth_; }
+  const ClothSimulation& cloth() const {
+    WaitForWarmUp();
+    return cloth_;
+  }
+  // The sheet's columns, rows and particle indices, which flying leaves as
+  // they are: no waiting.
+  const ClothSimulation& shape() const { return cloth_; }
 
  private:
+  void WarmUp();
+  void WaitForWarmUp() const {
+    if (warmUp_.joinable()) warmUp_.join();
+  }
+
   BannerWeather weather_;
   ClothSimulation cloth_;
   std::vector<ClothSimulation> checkpoints_;  // the sheet at 0, 1, 2 ... seconds
   int steps_ = 0;                         // steps taken since the section's start
+  mutable std::thread warmUp_;            // last, so that it starts when the rest is made
 };
 
 }  // namespace effects

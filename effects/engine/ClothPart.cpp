@@ -47,7 +47,7 @@ class ClothPart final : public EffectPart {
     motion_ = std::make_unique<BannerMotion>(columns, rows, width_, height_, weather);
     fabric_ = BannerFabricTexture(device(), 512, colours);
     if (!fabric_ || !backdrop_.Create(device())) return false;
-    sheet_ = SheetMesh(motion_->cloth());
+    sheet_ = SheetMesh(motion_->shape());
     return mesh_.Create(device(), sheet_, true) && poleMesh_.Create(device(), PoleMesh());
   }
 

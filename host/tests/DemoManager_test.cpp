@@ -240,21 +240,6 @@ TEST_F(DemoManagerTest, SeekLeavesTheStateOfPlayingToThatTime) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(DemoManagerTest, DrawEachSpanUnseenRendersStartAndMiddleOfEverySpanAndLeavesAllPending) {
-  AddFinalized("a", 0, 10);
-  AddFinalized("b", 5, 21);
-  manager.DrawEachSpanUnseen();
-  const auto renders = std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.starts_with("render"); });
-  // Moments 0, 5, 13 (b's start and middle) with a; a's middle 5 is b's start: a at 0 and 5, b at 5 and 13.
-  EXPECT_EQ(renders, 4) << ::testing::PrintToString(log);
-  EXPECT_TRUE(manager.Active().empty());
-  EXPECT_TRUE(manager.Finished().empty());
-  EXPECT_EQ(manager.PendingCount(), 2u);
-  log.clear();
-  EXPECT_FALSE(manager.Update(0));
-  EXPECT_EQ(log, (EventLog{"start a"})) << "the show then starts as if nothing had been drawn";
-}
-
 TEST(DemoManagerDestruction, DeletesInTheFixedOrder) {
   EventLog log;
   {
