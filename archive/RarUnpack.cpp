@@ -179,14 +179,17 @@ template <class Input>
   }
 }
 
+// How close the write position may come to bytes not yet flushed before a
+// step flushes them: one step writes at most the longest match.
+constexpr std::uint32_t kFlushMargin = 270;
+static_assert(kFlushMargin >= kMaxMatchLength);
+
 // The first write position at which DecodeBytes must hand over to
 // DecodeStep: before the window end, with room for the longest match, and
-// before the write position comes within 270 bytes of bytes not yet flushed.
-// Below it, no step of the loop needs a flush, and no match written from
-// there wraps around the window end.
+// before the write position comes within kFlushMargin bytes of bytes not yet
+// flushed. Below it, no step of the loop needs a flush, and no match written
+// from there wraps around the window end.
 std::uint32_t CRarUnpacker::WriteStop() const {
-  constexpr std::uint32_t kFlushMargin = 270;
-  static_assert(kFlushMargin >= kMaxMatchLength);
   std::uint32_t stop = kWindowSize - kFlushMargin;
   if (flushPos_ > writePos_) stop = std::min(stop, flushPos_ >= kFlushMargin ? flushPos_ - kFlushMargin + 1 : 0);
   return stop;
@@ -260,7 +263,7 @@ void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
   writePos_ &= kWindowMask;
   in_.RefillAbove(RarBitInput::kRefillStep);
   if (in_.Overrun()) return false;
-  if (((flushPos_ - writePos_) & kWindowMask) < 270 && flushPos_ != writePos_ && !Flush()) return false;
+  if (((flushPos_ - writePos_) & kWindowMask) < kFlushMargin && flushPos_ != writePos_ && !Flush()) return false;
 
   if (audio_) {
     const unsigned symbol = audioTables_[channel_].Decode(in_);
