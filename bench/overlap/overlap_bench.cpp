@@ -38,6 +38,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/capture/GlGrid.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -157,30 +159,11 @@ class Scene {
     int columns = 1;
     while (columns * columns * 2 * 4 / 3 < config_.triangles) ++columns;
     const int rows = std::max(1, (config_.triangles / 2 + columns - 1) / columns);
-    std::vector<float> vertices;
-    for (int y = 0; y <= rows; ++y)
-      for (int x = 0; x <= columns; ++x) {
-        vertices.push_back(float(x) / float(columns));
-        vertices.push_back(float(y) / float(rows));
-      }
-    std::vector<GLuint> indices;
-    for (int y = 0; y < rows; ++y)
-      for (int x = 0; x < columns; ++x) {
-        const GLuint a = GLuint(y * (columns + 1) + x), b = a + 1, c = a + GLuint(columns + 1), d = c + 1;
-        indices.insert(indices.end(), {a, b, c, b, d, c});
-      }
-    indexCount_ = GLsizei(indices.size());
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     GLuint buffers[2];
     glGenBuffers(2, buffers);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(),
-                 GL_STATIC_DRAW);
+    indexCount_ = UploadGrid(columns, rows, buffers[0], buffers[1]);
   }
 
   void BuildPicture() {

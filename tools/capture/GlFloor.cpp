@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/capture/GlGrid.h"
 #include "tools/capture/ThreadCpuTime.h"
 
 namespace capture {
@@ -184,26 +185,8 @@ struct GlFloor::Scene {
     gridTriangles = triangles;
     const int columns = std::max(1, int(std::lround(std::sqrt(triangles * 2.0 / 3.0))));
     const int rows = std::max(1, (triangles / 2 + columns - 1) / columns);
-    std::vector<float> vertices;
-    vertices.reserve(std::size_t(rows + 1) * std::size_t(columns + 1) * 2);
-    for (int y = 0; y <= rows; ++y)
-      for (int x = 0; x <= columns; ++x) vertices.insert(vertices.end(), {float(x) / columns, float(y) / rows});
-    std::vector<GLuint> indices;
-    indices.reserve(std::size_t(rows) * std::size_t(columns) * 6);
-    for (int y = 0; y < rows; ++y)
-      for (int x = 0; x < columns; ++x) {
-        const GLuint a = GLuint(y * (columns + 1) + x), b = a + 1, c = a + GLuint(columns + 1), d = c + 1;
-        indices.insert(indices.end(), {a, b, c, b, d, c});
-      }
-    indexCount = GLsizei(indices.size());
     glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(),
-                 GL_STATIC_DRAW);
+    indexCount = UploadGrid(columns, rows, buffers[0], buffers[1]);
   }
 
   void Draw(Size size, int layers) const {
