@@ -72,6 +72,8 @@ class RarBitInput {
       count |= 56;
     }
     std::uint32_t Peek16() const { return static_cast<std::uint32_t>(bits >> 48); }
+    // The next bits, left-aligned: a table lookup takes its index from the top.
+    std::uint64_t Top() const { return bits; }
     void Consume(unsigned n) {
       bits <<= n;
       count -= n;

@@ -30,24 +30,33 @@ struct RarDecodeTable {
   template <class Input>
   unsigned Decode(Input& in) const {
     const std::uint32_t v = in.Peek16() & 0xFFFE;
-    QuickEntry q = Quick(v);
+    QuickEntry q = Quick(std::uint64_t{v} << 48);
     if (q.length == 0) q = DecodeLong(v);
     in.Consume(q.length);
     return q.symbol;
   }
 
-  // Codes of up to kQuickBits bits decode by one lookup of the next
-  // kQuickBits bits; longer ones (length 0 here) by the full comparison.
-  // Both give the same symbol: for a short code neither its length nor its
-  // index depends on the bits after the code.
+  // Codes of up to quickBits bits decode by one lookup of the next quickBits
+  // bits; longer ones (length 0 here) by the full comparison. Both give the
+  // same symbol: for a short code neither its length nor its index depends
+  // on the bits after the code. quickBits is the longest code length, at
+  // most kQuickBits, so that a table of few short codes (the pre-code, the
+  // repeat lengths) fills only the entries its codes can select.
   static constexpr unsigned kQuickBits = 10;
   struct QuickEntry {
     std::uint16_t symbol;
     std::uint8_t length;
   };
-  std::array<QuickEntry, 1u << kQuickBits> quick{};
-  // The lookup entry for the next 16 bits `peek`; length 0: a longer code.
-  QuickEntry Quick(std::uint32_t peek) const { return quick[(peek & 0xFFFF) >> (16 - kQuickBits)]; }
+  // Entries packed as length | symbol << 16: one 32-bit store each, and the
+  // length, which the bit position waits on, in the low byte.
+  std::array<std::uint32_t, 1u << kQuickBits> quick{};
+  unsigned quickShift = 63;  // 64 - quickBits; quickBits is 1 to kQuickBits
+  // The lookup entry for the next bits, left-aligned in `top`; length 0: a
+  // longer code.
+  QuickEntry Quick(std::uint64_t top) const {
+    const std::uint32_t e = quick[top >> quickShift];
+    return {static_cast<std::uint16_t>(e >> 16), static_cast<std::uint8_t>(e)};
+  }
   // The symbol and code length for the next 16 bits `v` (low bit clear) by
   // the full comparison, for the codes the lookup leaves out. (Returned by
   // value: an out-parameter would keep a decoding loop's length in memory.)

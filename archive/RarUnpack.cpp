@@ -21,9 +21,9 @@ void CRarUnpacker::Unpack(std::uint8_t* window, const RarUnpackEntry& entry, Rar
   unpLeft_ = static_cast<std::int64_t>(entry.unpSize) - 1;
   while (unpLeft_ >= 0) {
     if (audio_) {
-      DecodeBytes<true>(window);
+      DecodeAudio(window);
     } else {
-      DecodeBytes<false>(window);
+      DecodeBytes(window);
     }
     if (unpLeft_ < 0) break;
     if (!DecodeStep(window)) return;
@@ -92,14 +92,13 @@ bool CRarUnpacker::ReadTables() {
 bool CRarUnpacker::ReadLengths(std::uint8_t* lengths, unsigned tableSize) {
   std::array<std::uint8_t, kPreSymbols> preLengths{};
   for (auto& len : preLengths) len = static_cast<std::uint8_t>(in_.Bits(4));
-  RarDecodeTable pre;
-  pre.Build(preLengths.data(), kPreSymbols);
+  preTable_.Build(preLengths.data(), kPreSymbols);
 
   unsigned i = 0;
   while (i < tableSize) {
     in_.RefillAbove(RarBitInput::kRefillCodeLength);
     if (in_.Overrun()) return false;
-    const unsigned s = pre.Decode(in_);
+    const unsigned s = preTable_.Decode(in_);
     if (s < 16) {
       lengths[i] = static_cast<std::uint8_t>((s + prevLengths_[i]) & 15);
       ++i;
@@ -195,15 +194,11 @@ std::uint32_t CRarUnpacker::WriteStop() const {
   return stop;
 }
 
-template <bool kAudio>
 void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
   const RarBitInput::Cursor start = in_.Pause();
   RarBitInput::BitBuffer in(start);
   std::uint32_t writePos = writePos_;
   std::int64_t left = unpLeft_;
-  const unsigned channels = channels_;
-  unsigned channel = channel_;
-  std::int32_t channelDelta = channelDelta_;
   // One comparison each for input and output per symbol: below these, no
   // refill, end of input, flush or window end can come (DecodeStep takes
   // those). The bytes loaded lie beyond the bits consumed, so a load
@@ -215,20 +210,14 @@ void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
   while (left >= 0 && writePos < writeStop) {
     in.Refill();
     if (in.LoadPos() > readStop) break;
-    const RarDecodeTable& table = kAudio ? audioTables_[channel] : mainTable_;
-    const std::uint32_t peek = in.Peek16();
-    RarDecodeTable::QuickEntry q = table.Quick(peek);
+    RarDecodeTable::QuickEntry q = mainTable_.Quick(in.Top());
     if (q.length == 0) [[unlikely]]
-      q = table.DecodeLong(peek & 0xFFFE);
+      q = mainTable_.DecodeLong(in.Peek16() & 0xFFFE);
     const unsigned symbol = q.symbol;
-    if (symbol == (kAudio ? kAudioNewTables : kSymNewTables)) [[unlikely]]
+    if (symbol == kSymNewTables) [[unlikely]]
       break;
     in.Consume(q.length);
-    if constexpr (kAudio) {
-      window[writePos++] = audioState_[channel].Decode(static_cast<std::uint8_t>(symbol), channelDelta);
-      if (++channel == channels) channel = 0;
-      --left;
-    } else if (symbol < 256) {
+    if (symbol < 256) {
       window[writePos++] = static_cast<std::uint8_t>(symbol);
       --left;
     } else {
@@ -254,6 +243,68 @@ void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
   in_.Resume(in.Position(start));
   writePos_ = writePos;
   unpLeft_ = left;
+}
+
+void CRarUnpacker::DecodeAudio(std::uint8_t* __restrict window) {
+  switch (channels_) {
+    case 1: return DecodeAudioFrames<1>(window);
+    case 2: return DecodeAudioFrames<2>(window);
+    case 3: return DecodeAudioFrames<3>(window);
+    default: return DecodeAudioFrames<4>(window);
+  }
+}
+
+template <unsigned kChannels>
+void CRarUnpacker::DecodeAudioFrames(std::uint8_t* __restrict window) {
+  static_assert(kChannels >= 1 && kChannels <= kMaxChannels);
+  if (channel_ != 0 || channels_ != kChannels) return;
+  const RarBitInput::Cursor start = in_.Pause();
+  RarBitInput::BitBuffer in(start);
+  const std::uint32_t writeStart = writePos_;
+  std::uint32_t writePos = writeStart;
+  std::int32_t channelDelta = channelDelta_;
+  unsigned channel = 0;
+  // As in DecodeBytes, but the output limits become one end position of
+  // whole frames, and the input limit is checked once a frame: a top-up
+  // covers three audio codes (15 bits at most each).
+  const std::uint32_t readStop = std::min(RarBitInput::kRefillStep, start.stopPos);
+  const std::uint32_t writeStop = WriteStop();
+  const std::uint64_t room = writeStop > writeStart ? std::min<std::uint64_t>(unpLeft_ + 1, writeStop - writeStart) : 0;
+  const std::uint32_t frameEnd = writeStart + static_cast<std::uint32_t>(room - room % kChannels);
+  // One byte of channel c; false at a table read, which DecodeStep takes.
+  auto decodeByte = [&]<unsigned c>() __attribute__((always_inline)) {
+    const RarDecodeTable& table = audioTables_[c];
+    RarDecodeTable::QuickEntry q = table.Quick(in.Top());
+    if (q.length == 0) [[unlikely]]
+      q = table.DecodeLong(in.Peek16() & 0xFFFE);
+    if (q.symbol == kAudioNewTables) [[unlikely]] {
+      channel = c;
+      return false;
+    }
+    in.Consume(q.length);
+    window[writePos++] = audioState_[c].Decode(static_cast<std::uint8_t>(q.symbol), channelDelta);
+    return true;
+  };
+  while (writePos != frameEnd) {
+    in.Refill();
+    if (in.LoadPos() > readStop) break;
+    if (!decodeByte.template operator()<0>()) break;
+    if constexpr (kChannels >= 2)
+      if (!decodeByte.template operator()<1>()) break;
+    if constexpr (kChannels >= 3)
+      if (!decodeByte.template operator()<2>()) break;
+    if constexpr (kChannels >= 4) {
+      in.Refill();
+      if (in.LoadPos() > readStop) {
+        channel = 3;
+        break;
+      }
+      if (!decodeByte.template operator()<3>()) break;
+    }
+  }
+  in_.Resume(in.Position(start));
+  writePos_ = writePos;
+  unpLeft_ -= writePos - writeStart;
   channel_ = channel;
   channelDelta_ = channelDelta;
 }
