@@ -2,6 +2,7 @@
 // buffers, created and updated outside any draw. Uploads use a texture unit
 // that draws never sample, so the shadow of units 0..7 stays true.
 #include <algorithm>
+#include <cstring>
 
 #include "gl_backend.h"
 #include "gl_formats.h"
@@ -90,22 +91,35 @@ BackendHandle GlBackend::CreateBuffer(UINT bytes) {
   glGenBuffers(1, &buffer);
   glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
   glBufferData(GL_COPY_WRITE_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
+  // Zeroed in place: a block of zeros to upload would cost its size again.
+  if (void* bytesInPlace = glMapBufferRange(GL_COPY_WRITE_BUFFER, 0, bytes, GL_MAP_WRITE_BIT)) {
+    std::memset(bytesInPlace, 0, bytes);
+    glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+  }
+  ZEK_GL_CHECK("buffer creation");
   return buffer;
 }
 
-void GlBackend::ReplaceBuffer(BackendHandle buffer, UINT bytes, const void* data) {
-  if (!context_.MakeCurrent()) return;
+// Locks work on the buffer's own storage, so that no copy of it is kept in
+// system memory. Draws read a buffer when they are recorded, not when they
+// are rasterised, so a map waits for nothing.
+BYTE* GlBackend::MapBuffer(BackendHandle buffer, UINT offset, UINT bytes, BufferAccess access) {
+  if (!context_.MakeCurrent()) return nullptr;
   glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
-  // New storage filled at once: draws queued with the old one keep it.
-  glBufferData(GL_COPY_WRITE_BUFFER, bytes, data, GL_DYNAMIC_DRAW);
-  ZEK_GL_CHECK("buffer replacement");
+  const GLbitfield bits = access == BufferAccess::kRead      ? GL_MAP_READ_BIT
+                          : access == BufferAccess::kDiscard ? GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT
+                                                             : GL_MAP_READ_BIT | GL_MAP_WRITE_BIT;
+  void* bytesInPlace = glMapBufferRange(GL_COPY_WRITE_BUFFER, offset, bytes, bits);
+  ZEK_GL_CHECK("buffer lock");
+  return static_cast<BYTE*>(bytesInPlace);
 }
 
-void GlBackend::UpdateBuffer(BackendHandle buffer, UINT offset, UINT bytes, const void* data) {
+void GlBackend::UnmapBuffer(BackendHandle buffer) {
   if (!context_.MakeCurrent()) return;
+  // Other buffers may have been bound to the target since the map.
   glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
-  glBufferSubData(GL_COPY_WRITE_BUFFER, offset, bytes, data);
-  ZEK_GL_CHECK("buffer upload");
+  glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+  ZEK_GL_CHECK("buffer unlock");
 }
 
 void GlBackend::DeleteBuffer(BackendHandle buffer) {
