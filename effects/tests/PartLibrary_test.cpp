@@ -217,6 +217,7 @@ TEST_F(HostedParts, ScenesWithValuesOutOfRangeFailInitWithTheReason) {
       {"e_blob2", "etst3.zt3", "merge", "2", "'merge' must be from 0 to 1, not 2"},
       {"e_land1", "land1.zt3", "level", "inf", "'level' expects finite numbers, not 'inf'"},
       {"e_land1", "land1.zt3", "fresnel", "-0.5", "'fresnel' must be from 0 to 1, not -0.5"},
+      {"e_land1", "land1.zt3", "ripple", "9", "'ripple' must be from 0 to 4, not 9"},
       {"e_land1", "land1.zt3", "sun_direction", "0 0 0", "'sun_direction' must not be a zero vector"},
       {"e_greets", "greets2.zt3", "bars", "0", "'bars' must be from 1 to 8, not 0"},
       {"e_greets", "greets2.zt3", "bevel", "0.5", "'bevel' must be from"},
