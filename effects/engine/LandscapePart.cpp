@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "effects/common/EffectPart.h"
 #include "effects/common/Geometry.h"
@@ -59,7 +60,7 @@ class LandscapePart final : public EffectPart {
 
   float PathX(float z) const { return std::sin(z * 0.021f) * 14.0f; }
 
-  bool Setup(const SceneFile* scene) override {
+  void Prepare(const SceneFile* scene) override {
     const SceneSection& terrain = scene->Section("terrain");
     size_ = terrain.Number("size", Range{20.0f, 1000.0f});
     amplitude_ = terrain.Number("amplitude", Range{0.5f, 100.0f});
@@ -91,10 +92,11 @@ class LandscapePart final : public EffectPart {
     look.glint = water.Number("glint", Range{0.0f, 4.0f});
     look.toSun = toSun_;
     look.sun = sunColour_;
+    water_.Prepare(look);
     if (riverWidth_ > valleyWidth_) throw SceneError("[water] river_width must not exceed [terrain] valley_width");
 
-    MeshData ground = Grid(cells, cells, size_, size_, [this](float x, float z) { return Height(x, z + size_ * 0.5f - kLandBehind); });
-    for (Vertex& v : ground.vertices) {
+    groundData_ = Grid(cells, cells, size_, size_, [this](float x, float z) { return Height(x, z + size_ * 0.5f - kLandBehind); });
+    for (Vertex& v : groundData_.vertices) {
       v.position.z += size_ * 0.5f - kLandBehind;
       const float t = std::clamp((v.position.y + amplitude_ * 0.3f) / (amplitude_ * 1.2f), 0.0f, 1.0f);
       D3DCOLORVALUE c = t < 0.5f ? Lerp(low, mid, t * 2.0f) : Lerp(mid, high, (t - 0.5f) * 2.0f);
@@ -106,27 +108,33 @@ class LandscapePart final : public EffectPart {
     }
     // Soft mottling with grain and pebbles in it, repeated often enough to
     // stay crisp close to the camera; vertex colours and fog hide the repeats.
-    detail_ = ProceduralTexture(device(), 256, [](float u, float v) {
+    detailTexels_ = ProceduralTexels(256, [](float u, float v) {
       const float mottle = 0.22f * TileNoise(u * 32.0f, v * 32.0f, 32, 3u) + 0.1f * TileNoise(u * 8, v * 8, 8, 9u);
       const float grain = 0.12f * TileNoise(u * 64.0f, v * 64.0f, 64, 21u);
       const float pebble = 0.18f * std::pow(TileNoise(u * 48.0f, v * 48.0f, 48, 13u), 6.0f);
       const float n = 0.7f + mottle + grain + pebble;
       return ColorFromValue({n, n * 0.98f, n * 0.95f, 1});
     });
-    glow_ = GlowTexture(device(), 128);
-    if (!detail_ || !glow_ || !water_.Create(device(), look) ||
-        !reflection_.Create(device(), kReflectionWidth, kReflectionHeight))
+    glowTexels_ = GlowTexels(128);
+    mirrorData_ = Mirrored(groundData_);
+    skyData_ = Sky(skyTop);
+  }
+
+  bool Setup(const SceneFile*) override {
+    detail_ = TextureFromTexels(device(), std::exchange(detailTexels_, {}));
+    glow_ = TextureFromTexels(device(), std::exchange(glowTexels_, {}));
+    if (!detail_ || !glow_ || !water_.Create(device()) || !reflection_.Create(device(), kReflectionWidth, kReflectionHeight))
       return false;
     // Water above all the land mirrors none of it.
-    const MeshData mirror = Mirrored(ground);
+    const MeshData mirror = std::exchange(mirrorData_, {});
     if (!mirror.indices.empty() && !mirror_.Create(device(), mirror)) return false;
-    if (!sky_.Create(device(), Sky(skyTop))) return false;
+    if (!sky_.Create(device(), std::exchange(skyData_, {}))) return false;
     MeshData sun;
     const D3DCOLOR sunColour = ColorFromValue(sunColour_);
     sun.vertices = {{{-1, 1, 0}, {0, 0, -1}, sunColour, 0, 0}, {{1, 1, 0}, {0, 0, -1}, sunColour, 1, 0},
                     {{-1, -1, 0}, {0, 0, -1}, sunColour, 0, 1}, {{1, -1, 0}, {0, 0, -1}, sunColour, 1, 1}};
     sun.indices = {0, 1, 2, 1, 3, 2};
-    return ground_.Create(device(), ground) && sun_.Create(device(), sun);
+    return ground_.Create(device(), std::exchange(groundData_, {})) && sun_.Create(device(), sun);
   }
 
   // The land as the water mirrors it: what rises above the water line along
@@ -313,6 +321,8 @@ class LandscapePart final : public EffectPart {
   float waterLevel_ = -1, riverWidth_ = 6, riverDepth_ = 3;
   D3DCOLORVALUE skyHorizon_{}, sunColour_{};
   D3DXVECTOR3 toSun_{0, 0, 1};  // unit vector
+  MeshData groundData_, mirrorData_, skyData_;  // from Prepare until Setup makes the meshes
+  TexelChain detailTexels_, glowTexels_;          // and the textures
   Mesh ground_, mirror_, sky_, sun_;
   WaterSurface water_;
   RenderTexture reflection_;
@@ -322,6 +332,6 @@ class LandscapePart final : public EffectPart {
 
 }  // namespace
 
-DemoPart* MakeLandscape() { return new LandscapePart(); }
+EffectPart* MakeLandscape() { return new LandscapePart(); }
 
 }  // namespace effects

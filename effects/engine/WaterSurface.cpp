@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "effects/common/Geometry.h"
-#include "effects/common/Textures.h"
 
 namespace effects {
 namespace {
@@ -45,10 +45,10 @@ D3DCOLOR Byte(float value, int shift) {
 
 }  // namespace
 
-bool WaterSurface::Create(IDirect3DDevice8* device, const WaterLook& look) {
+void WaterSurface::Prepare(const WaterLook& look) {
   look_ = look;
   const D3DCOLORVALUE sun = look.sun;
-  glitter_ = ProceduralTexture(device, 256, [sun](float u, float v) {
+  glitterTexels_ = ProceduralTexels(256, [sun](float u, float v) {
     const float c = Crests(u, v);
     return ColorFromValue({sun.r * c, sun.g * c, sun.b * c, 1});
   });
@@ -61,6 +61,10 @@ bool WaterSurface::Create(IDirect3DDevice8* device, const WaterLook& look) {
                                        static_cast<std::uint16_t>(b + 1)});
     }
   vertices_.resize((kRings + 1) * (kSpokes + 1));
+}
+
+bool WaterSurface::Create(IDirect3DDevice8* device) {
+  glitter_ = TextureFromTexels(device, std::exchange(glitterTexels_, {}));
   return static_cast<bool>(glitter_);
 }
 

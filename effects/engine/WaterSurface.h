@@ -15,6 +15,7 @@
 
 #include <d3dx8.h>
 
+#include "effects/common/Textures.h"
 #include "sdk/ComPtr.h"
 #include "sdk/RenderStateSet.h"
 
@@ -32,8 +33,10 @@ struct WaterLook {
 
 class WaterSurface {
  public:
+  // What needs no device (so on any thread): the grid and the glitter's texels.
+  void Prepare(const WaterLook& look);
   // False when the glitter texture cannot be made.
-  bool Create(IDirect3DDevice8* device, const WaterLook& look);
+  bool Create(IDirect3DDevice8* device);
   void Release() { glitter_.Reset(); }
 
   // Lays the grid out for the camera the device has now and colours it for
@@ -62,6 +65,7 @@ class WaterSurface {
   float seconds_ = 0;
   std::vector<WaterVertex> vertices_;
   std::vector<std::uint16_t> indices_;
+  TexelChain glitterTexels_;  // from Prepare until Create
   ComPtr<IDirect3DTexture8> glitter_;
 };
 

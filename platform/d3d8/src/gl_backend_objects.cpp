@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gl_backend.h"
+#include "gl_presenter.h"
 #include "gl_formats.h"
 
 namespace zek::d3d8 {
@@ -14,6 +15,7 @@ constexpr unsigned kScratchUnit = kMaxTextureStages;
 }  // namespace
 
 BackendHandle GlBackend::CreateTexture(D3DFORMAT d3dFormat, UINT width, UINT height, UINT levels) {
+  const auto calls = LockOpenGlCalls();
   const GlFormat* format = FindGlFormat(d3dFormat);
   if (!format || !context_.MakeCurrent()) return 0;
   GLuint texture = 0;
@@ -33,6 +35,7 @@ BackendHandle GlBackend::CreateTexture(D3DFORMAT d3dFormat, UINT width, UINT hei
 
 void GlBackend::UploadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT d3dFormat, UINT width, UINT height,
                                    const void* pixels) {
+  const auto calls = LockOpenGlCalls();
   const GlFormat* format = FindGlFormat(d3dFormat);
   if (!format || !context_.MakeCurrent()) return;
   glActiveTexture(GL_TEXTURE0 + kScratchUnit);
@@ -43,6 +46,7 @@ void GlBackend::UploadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT 
 }
 
 void GlBackend::ReadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT d3dFormat, void* pixels) {
+  const auto calls = LockOpenGlCalls();
   const GlFormat* format = FindGlFormat(d3dFormat);
   if (!format || !context_.MakeCurrent()) return;
   glActiveTexture(GL_TEXTURE0 + kScratchUnit);
@@ -59,6 +63,7 @@ void GlBackend::ReadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT d3
 }
 
 void GlBackend::DeleteTexture(BackendHandle texture) {
+  const auto calls = LockOpenGlCalls();
   if (!texture || !context_.MakeCurrent()) return;
   ForgetFramebuffersUsing(texture, 0);
   for (GLuint& bound : shadow_.textures) {
@@ -68,6 +73,7 @@ void GlBackend::DeleteTexture(BackendHandle texture) {
 }
 
 BackendHandle GlBackend::CreateDepthStencil(UINT width, UINT height) {
+  const auto calls = LockOpenGlCalls();
   if (!context_.MakeCurrent()) return 0;
   GLuint renderbuffer = 0;
   glGenRenderbuffers(1, &renderbuffer);
@@ -79,12 +85,14 @@ BackendHandle GlBackend::CreateDepthStencil(UINT width, UINT height) {
 }
 
 void GlBackend::DeleteDepthStencil(BackendHandle renderbuffer) {
+  const auto calls = LockOpenGlCalls();
   if (!renderbuffer || !context_.MakeCurrent()) return;
   ForgetFramebuffersUsing(0, renderbuffer);
   glDeleteRenderbuffers(1, &renderbuffer);
 }
 
 BackendHandle GlBackend::CreateBuffer(UINT bytes) {
+  const auto calls = LockOpenGlCalls();
   if (!context_.MakeCurrent()) return 0;
   GLuint buffer = 0;
   glGenBuffers(1, &buffer);
@@ -94,6 +102,7 @@ BackendHandle GlBackend::CreateBuffer(UINT bytes) {
 }
 
 void GlBackend::ReplaceBuffer(BackendHandle buffer, UINT bytes, const void* data) {
+  const auto calls = LockOpenGlCalls();
   if (!context_.MakeCurrent()) return;
   glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
   // New storage filled at once: draws queued with the old one keep it.
@@ -102,6 +111,7 @@ void GlBackend::ReplaceBuffer(BackendHandle buffer, UINT bytes, const void* data
 }
 
 void GlBackend::UpdateBuffer(BackendHandle buffer, UINT offset, UINT bytes, const void* data) {
+  const auto calls = LockOpenGlCalls();
   if (!context_.MakeCurrent()) return;
   glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
   glBufferSubData(GL_COPY_WRITE_BUFFER, offset, bytes, data);
@@ -109,6 +119,7 @@ void GlBackend::UpdateBuffer(BackendHandle buffer, UINT offset, UINT bytes, cons
 }
 
 void GlBackend::DeleteBuffer(BackendHandle buffer) {
+  const auto calls = LockOpenGlCalls();
   if (!buffer || !context_.MakeCurrent()) return;
   for (auto& attribute : attributes_) {
     if (attribute.buffer == buffer) attribute = AttributeShadow{};
