@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gl_backend.h"
+#include "gl_presenter.h"
 #include "gl_formats.h"
 
 namespace zek::d3d8 {
@@ -15,6 +16,7 @@ constexpr unsigned kScratchUnit = kMaxTextureStages;
 }  // namespace
 
 BackendHandle GlBackend::CreateTexture(D3DFORMAT d3dFormat, UINT width, UINT height, UINT levels) {
+  const auto calls = LockOpenGlCalls();
   const GlFormat* format = FindGlFormat(d3dFormat);
   if (!format || !context_.MakeCurrent()) return 0;
   GLuint texture = 0;
@@ -34,6 +36,7 @@ BackendHandle GlBackend::CreateTexture(D3DFORMAT d3dFormat, UINT width, UINT hei
 
 void GlBackend::UploadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT d3dFormat, UINT width, UINT height,
                                    const void* pixels) {
+  const auto calls = LockOpenGlCalls();
   const GlFormat* format = FindGlFormat(d3dFormat);
   if (!format || !context_.MakeCurrent()) return;
   glActiveTexture(GL_TEXTURE0 + kScratchUnit);
@@ -44,6 +47,7 @@ void GlBackend::UploadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT 
 }
 
 void GlBackend::ReadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT d3dFormat, void* pixels) {
+  const auto calls = LockOpenGlCalls();
   const GlFormat* format = FindGlFormat(d3dFormat);
   if (!format || !context_.MakeCurrent()) return;
   glActiveTexture(GL_TEXTURE0 + kScratchUnit);
@@ -60,6 +64,7 @@ void GlBackend::ReadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT d3
 }
 
 void GlBackend::DeleteTexture(BackendHandle texture) {
+  const auto calls = LockOpenGlCalls();
   if (!texture || !context_.MakeCurrent()) return;
   ForgetFramebuffersUsing(texture, 0);
   for (GLuint& bound : shadow_.textures) {
@@ -69,6 +74,7 @@ void GlBackend::DeleteTexture(BackendHandle texture) {
 }
 
 BackendHandle GlBackend::CreateDepthStencil(UINT width, UINT height) {
+  const auto calls = LockOpenGlCalls();
   if (!context_.MakeCurrent()) return 0;
   GLuint renderbuffer = 0;
   glGenRenderbuffers(1, &renderbuffer);
@@ -80,12 +86,14 @@ BackendHandle GlBackend::CreateDepthStencil(UINT width, UINT height) {
 }
 
 void GlBackend::DeleteDepthStencil(BackendHandle renderbuffer) {
+  const auto calls = LockOpenGlCalls();
   if (!renderbuffer || !context_.MakeCurrent()) return;
   ForgetFramebuffersUsing(0, renderbuffer);
   glDeleteRenderbuffers(1, &renderbuffer);
 }
 
 BackendHandle GlBackend::CreateBuffer(UINT bytes) {
+  const auto calls = LockOpenGlCalls();
   if (!context_.MakeCurrent()) return 0;
   GLuint buffer = 0;
   glGenBuffers(1, &buffer);
@@ -104,6 +112,7 @@ BackendHandle GlBackend::CreateBuffer(UINT bytes) {
 // system memory. Draws read a buffer when they are recorded, not when they
 // are rasterised, so a map waits for nothing.
 BYTE* GlBackend::MapBuffer(BackendHandle buffer, UINT offset, UINT bytes, BufferAccess access) {
+  const auto calls = LockOpenGlCalls();
   if (!context_.MakeCurrent()) return nullptr;
   glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
   const GLbitfield bits = access == BufferAccess::kRead      ? GL_MAP_READ_BIT
@@ -115,6 +124,7 @@ BYTE* GlBackend::MapBuffer(BackendHandle buffer, UINT offset, UINT bytes, Buffer
 }
 
 void GlBackend::UnmapBuffer(BackendHandle buffer) {
+  const auto calls = LockOpenGlCalls();
   if (!context_.MakeCurrent()) return;
   // Other buffers may have been bound to the target since the map.
   glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
@@ -123,6 +133,7 @@ void GlBackend::UnmapBuffer(BackendHandle buffer) {
 }
 
 void GlBackend::DeleteBuffer(BackendHandle buffer) {
+  const auto calls = LockOpenGlCalls();
   if (!buffer || !context_.MakeCurrent()) return;
   for (auto& attribute : attributes_) {
     if (attribute.buffer == buffer) attribute = AttributeShadow{};
