@@ -34,7 +34,8 @@ RenderTargets DeviceImpl::Targets() const {
 DrawInputs DeviceImpl::Inputs() const {
   DrawInputs inputs;
   for (DWORD i = 0; i < kMaxTextureStages; ++i) {
-    if (TextureImpl* texture = bound_.textures[i]) inputs.textures[i] = {texture->handle(), texture->GetLOD()};
+    if (TextureImpl* texture = bound_.textures[i])
+      inputs.textures[i] = {texture->handle(), texture->GetLOD(), texture->GetLevelCount()};
   }
   for (DWORD i = 0; i < kMaxStreams; ++i) {
     if (bound_.streams[i]) inputs.streams[i] = bound_.streams[i]->handle();
