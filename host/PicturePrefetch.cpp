@@ -1,13 +1,12 @@
 #include "host/PicturePrefetch.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cctype>
 #include <utility>
 
 #include "archive/RarLoader.h"
 #include "graphics/HeapBuffer.h"
+#include "sdk/UsableCores.h"
 
 namespace {
 
@@ -59,11 +58,7 @@ std::vector<std::string> CPicturePrefetch::ArchivePictures(const CRarReader& rea
 // The cores this process may run on, which a container or taskset can make
 // fewer than the machine has.
 unsigned CPicturePrefetch::WorkersForThisMachine() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  const int count = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
-  const unsigned cores = count > 0 ? static_cast<unsigned>(count) : std::max(1u, std::thread::hardware_concurrency());
-  return std::clamp(cores - 1, 1u, 3u);
+  return std::clamp(UsableCores() - 1, 1u, 3u);
 }
 
 std::optional<zek::PreparedTexture> CPicturePrefetch::Take(const char* name) {

@@ -1,41 +1,53 @@
 #include "effects/common/EffectPart.h"
 
-#include <windows.h>
-
 #include "effects/common/HostServices.h"
-#include "sdk/FileLoader.h"
-#include "sdk/ResourceRegistry.h"
 
 namespace effects {
 
 EffectPart::EffectPart(const char* partName, bool hasScene)
     : DemoPart(partName), hasScene_(hasScene), clock_(tempo::FindPartClock(partName)) {}
 
-bool EffectPart::LoadScene(SceneFile& scene) {
-  const GlobalObject* block = HostBlock();
-  const CSdkVector<CSdkString>* files =
-      block->registry != nullptr ? block->registry->FindFiles(name.view(), "scene") : nullptr;
-  if (files == nullptr || files->empty()) {
-    ReportPartError(name.str(), "no scene file is registered");
+void EffectPart::Destroy() {
+  if (ahead_.valid()) ahead_.wait();  // Prepare may still be writing the members
+  delete this;
+}
+
+bool EffectPart::LoadScene(std::string& text, SceneFile& scene) {
+  const SceneText loaded = LoadSceneText(name.view());
+  sceneFile_ = loaded.file;
+  if (!loaded.problem.empty()) {
+    ReportPartError(name.str(), loaded.problem);
     return false;
   }
-  const std::string file = (*files)[0].str();
-  sceneFile_ = file;
-  BYTE* data = nullptr;
-  DWORD size = 0;
-  if (block->loader == nullptr || !block->loader->LoadFile(file, data, size)) {
-    ReportPartError(name.str(), "unable to load " + file);
-    return false;
-  }
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  HeapFree(GetProcessHeap(), 0, data);
+  text = loaded.text;
   try {
     scene = SceneFile::Parse(text);
   } catch (const SceneError& error) {
-    ReportPartError(name.str(), file + ": " + error.what());
+    ReportPartError(name.str(), sceneFile_ + ": " + error.what());
     return false;
   }
   return true;
+}
+
+std::packaged_task<void()> EffectPart::PrepareAhead(std::string sceneText) {
+  aheadText_ = std::move(sceneText);
+  std::packaged_task<void()> task([this] {
+    SceneFile scene;
+    if (hasScene_) scene = SceneFile::Parse(aheadText_);
+    Prepare(hasScene_ ? &scene : nullptr);
+  });
+  ahead_ = task.get_future();
+  return task;
+}
+
+void EffectPart::PrepareFor(const std::string& sceneText, const SceneFile* scene) {
+  if (ahead_.valid()) {
+    const bool same = aheadText_ == sceneText;
+    std::future<void> ahead = std::move(ahead_);
+    if (same) return ahead.get();
+    ahead.wait();  // its outcome is for another scene; Prepare starts afresh
+  }
+  Prepare(scene);
 }
 
 bool EffectPart::init() {
@@ -47,9 +59,11 @@ bool EffectPart::init() {
   device_ = block->device;
   aspect_ = ScreenAspect();
   states_ = block->stateManager;
+  std::string text;
   SceneFile scene;
-  if (hasScene_ && !LoadScene(scene)) return false;
+  if (hasScene_ && !LoadScene(text, scene)) return false;
   try {
+    PrepareFor(text, hasScene_ ? &scene : nullptr);
     ready_ = Setup(hasScene_ ? &scene : nullptr);
   } catch (const SceneError& error) {
     ReportPartError(name.str(), sceneFile_ + ": " + error.what());

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <utility>
 
 namespace effects {
 namespace {
@@ -25,6 +28,15 @@ void LatticeIndices(MeshData& mesh, int base, int columns, int rows) {
       mesh.indices.insert(mesh.indices.end(), {Index(a), Index(d), Index(b), Index(b), Index(d), Index(e)});
     }
   }
+}
+
+D3DCOLOR LerpColour(D3DCOLOR a, D3DCOLOR b, float t) {
+  D3DCOLOR out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const float from = static_cast<float>((a >> shift) & 0xFF), to = static_cast<float>((b >> shift) & 0xFF);
+    out |= static_cast<D3DCOLOR>(from + (to - from) * t + 0.5f) << shift;
+  }
+  return out;
 }
 
 D3DXVECTOR3 AnyPerpendicular(const D3DXVECTOR3& v) {
@@ -134,6 +146,56 @@ MeshData Tube(const std::vector<D3DXVECTOR3>& path, const std::vector<float>& ra
 MeshData Segment(const D3DXVECTOR3& from, const D3DXVECTOR3& to, float radiusFrom, float radiusTo,
                  int sides) {
   return Tube({from, to}, {radiusFrom, radiusTo}, sides, false);
+}
+
+MeshData ClippedAbove(const MeshData& mesh, float level) {
+  // Corners are counted in 32 bits until the unused ones are dropped.
+  std::vector<Vertex> corners = mesh.vertices;
+  const auto above = [&](std::uint32_t i) { return corners[i].position.y >= level; };
+  // One new corner per crossing edge, shared by the two triangles along it.
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> crossings;
+  const auto crossing = [&](std::uint32_t a, std::uint32_t b) {
+    const auto key = std::minmax(a, b);
+    const auto found = crossings.find(key);
+    if (found != crossings.end()) return found->second;
+    const Vertex from = corners[key.first], to = corners[key.second];
+    const float t = (level - from.position.y) / (to.position.y - from.position.y);
+    Vertex v = from;
+    v.position = from.position + (to.position - from.position) * t;
+    v.position.y = level;
+    v.normal = from.normal + (to.normal - from.normal) * t;
+    D3DXVec3Normalize(&v.normal, &v.normal);
+    v.diffuse = LerpColour(from.diffuse, to.diffuse, t);
+    v.u = from.u + (to.u - from.u) * t;
+    v.v = from.v + (to.v - from.v) * t;
+    corners.push_back(v);
+    return crossings[key] = static_cast<std::uint32_t>(corners.size() - 1);
+  };
+  std::vector<std::uint32_t> kept;
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    // The triangle's outline cut by the plane, corner by corner: a triangle
+    // with one corner below becomes a quad, one with two below a triangle.
+    std::uint32_t outline[4];
+    int count = 0;
+    for (int k = 0; k < 3; ++k) {
+      const std::uint32_t a = mesh.indices[i + k], b = mesh.indices[i + (k + 1) % 3];
+      if (above(a)) outline[count++] = a;
+      if (above(a) != above(b)) outline[count++] = crossing(a, b);
+    }
+    for (int k = 1; k + 1 < count; ++k) kept.insert(kept.end(), {outline[0], outline[k], outline[k + 1]});
+  }
+  // Only the corners still in use, in their first order.
+  std::vector<std::int64_t> remap(corners.size(), -1);
+  MeshData cut;
+  for (const std::uint32_t index : kept) {
+    if (remap[index] < 0) {
+      if (cut.vertices.size() > 0xFFFF) throw std::length_error("more corners than 16-bit indices reach");
+      remap[index] = static_cast<std::int64_t>(cut.vertices.size());
+      cut.vertices.push_back(corners[index]);
+    }
+    cut.indices.push_back(static_cast<std::uint16_t>(remap[index]));
+  }
+  return cut;
 }
 
 D3DCOLOR ColorFromValue(const D3DCOLORVALUE& c) {

@@ -25,6 +25,12 @@ MeshData Tube(const std::vector<D3DXVECTOR3>& path, const std::vector<float>& ra
 MeshData Segment(const D3DXVECTOR3& from, const D3DXVECTOR3& to, float radiusFrom, float radiusTo,
                  int sides);
 
+// The parts of `mesh` at or above the plane y = level: triangles that cross
+// it are cut along it (their new corners interpolated), so that what is left
+// ends exactly on the plane; vertices no triangle uses any more are dropped.
+// Throws std::length_error when what is left needs more than 65536 vertices.
+MeshData ClippedAbove(const MeshData& mesh, float level);
+
 // A colour from floats 0..1 (clamped).
 D3DCOLOR ColorFromValue(const D3DCOLORVALUE& c);
 D3DCOLORVALUE Lerp(const D3DCOLORVALUE& a, const D3DCOLORVALUE& b, float t);

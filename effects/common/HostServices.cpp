@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "sdk/FileLoader.h"
+#include "sdk/ResourceRegistry.h"
+
 namespace effects {
 namespace {
 
@@ -40,6 +43,28 @@ class MappedBlock {
 const GlobalObject* HostBlock() {
   static MappedBlock block;
   return block.view();
+}
+
+SceneText LoadSceneText(std::string_view partName) {
+  SceneText scene;
+  const GlobalObject* block = HostBlock();
+  const CSdkVector<CSdkString>* files = block != nullptr && block->registry != nullptr
+                                            ? block->registry->FindFiles(partName, "scene")
+                                            : nullptr;
+  if (files == nullptr || files->empty()) {
+    scene.problem = "no scene file is registered";
+    return scene;
+  }
+  scene.file = (*files)[0].str();
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  if (block->loader == nullptr || !block->loader->LoadFile(scene.file, data, size)) {
+    scene.problem = "unable to load " + scene.file;
+    return scene;
+  }
+  scene.text.assign(reinterpret_cast<const char*>(data), size);
+  HeapFree(GetProcessHeap(), 0, data);
+  return scene;
 }
 
 void ReportPartError(const std::string& part, const std::string& message) {

@@ -41,7 +41,7 @@ MetaballField::MetaballField(int cells, float extent, float threshold)
       step_(2.0f * extent / static_cast<float>(cells)),
       threshold_(threshold),
       values_(static_cast<std::size_t>(points_) * points_ * points_, 0.0f),
-      edgeVertex_(values_.size() * kEdgeDirections, -1),
+      edgeVertex_(values_.size() * kEdgeDirections, kNoVertex),
       cubeVisited_(static_cast<std::size_t>(cells) * cells * cells, 0) {}
 
 float MetaballField::Value(const std::vector<MetaballSource>& sources, const D3DXVECTOR3& point) {
@@ -118,7 +118,7 @@ bool MetaballField::Polygonise(const std::vector<MetaballSource>& sources, MeshD
           Cube(x, y, z, sources, mesh);
         }
   }
-  for (std::int32_t entry : usedEdges_) edgeVertex_[static_cast<std::size_t>(entry)] = -1;
+  for (std::int32_t entry : usedEdges_) edgeVertex_[static_cast<std::size_t>(entry)] = kNoVertex;
   usedEdges_.clear();
   return !full_;
 }
@@ -179,7 +179,7 @@ std::uint16_t MetaballField::EdgeVertex(const Corners& corners, int from, int to
                                         const std::vector<MetaballSource>& sources, MeshData& mesh) {
   const std::size_t slot =
       static_cast<std::size_t>(corners.index[from]) * kEdgeDirections + static_cast<std::size_t>((from ^ to) - 1);
-  if (edgeVertex_[slot] >= 0) return static_cast<std::uint16_t>(edgeVertex_[slot]);
+  if (edgeVertex_[slot] != kNoVertex) return edgeVertex_[slot];
 
   const float a = corners.value[from], b = corners.value[to];
   const float t = std::clamp((threshold_ - a) / (b - a), 0.0f, 1.0f);

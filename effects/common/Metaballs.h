@@ -61,7 +61,11 @@ class MetaballField {
   int cells_, points_;
   float extent_, step_, threshold_;
   std::vector<float> values_;
-  std::vector<std::int32_t> edgeVertex_;  // per grid point, 7 edges towards +x, +y, +z and their sums
+  // Per grid point, the vertex on each of its 7 edges towards +x, +y, +z and
+  // their sums, or kNoVertex: a mesh has at most 65535 vertices, so no
+  // vertex has that index.
+  static constexpr std::uint16_t kNoVertex = 0xFFFF;
+  std::vector<std::uint16_t> edgeVertex_;
   std::vector<std::int32_t> usedEdges_;   // entries of edgeVertex_ to clear before the next frame
   std::vector<std::uint8_t> cubeVisited_;  // per cube, this frame
   std::vector<Box> boxes_;                 // the grid points each source reaches, this frame

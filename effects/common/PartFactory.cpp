@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "effects/common/EffectPart.h"
+#include "effects/common/PartsAhead.h"
+
 namespace effects {
 
 DemoPart* CreateFromTable(const PartEntry* table, std::size_t count, const char* partName,
@@ -9,7 +12,10 @@ DemoPart* CreateFromTable(const PartEntry* table, std::size_t count, const char*
   if (partName == nullptr) return nullptr;
   for (std::size_t i = 0; i < count; ++i) {
     if (std::strcmp(table[i].name, partName) != 0) continue;
-    DemoPart* part = table[i].create();
+    // A library has one table, so the first call's is the one.
+    static PartsAhead ahead(table, count);
+    EffectPart* part = ahead.Take(partName);
+    if (part == nullptr) part = table[i].create();
     if (handle != nullptr) *handle = part;
     return part;
   }

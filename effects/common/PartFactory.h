@@ -1,5 +1,6 @@
 // CreatePart and DeletePart over a library's table of parts. The handle a
-// library gives the host is the part itself; DeletePart destroys it.
+// library gives the host is the part itself; DeletePart destroys it. The
+// first CreatePart makes the table's parts ahead (PartsAhead).
 #pragma once
 
 #include <cstddef>
@@ -8,13 +9,15 @@
 
 namespace effects {
 
+class EffectPart;
+
 struct PartEntry {
   const char* name;
-  DemoPart* (*create)();
+  EffectPart* (*create)();
 };
 
 template <typename Part>
-DemoPart* MakePart() {
+EffectPart* MakePart() {
   return new Part();
 }
 

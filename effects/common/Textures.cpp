@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "effects/common/Geometry.h"
+#include "sdk/UsableCores.h"
 
 namespace effects {
 namespace {
@@ -19,32 +21,29 @@ float Hash(int x, int y, unsigned seed) {
 
 float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 
-// One locked level of a texture being filled.
-struct LevelRows {
-  BYTE* bits;
-  INT pitch;
-  UINT edge;
-};
-
 // Rows across every level, taken one at a time by the calling thread and a
 // few helpers; each row is written by exactly one of them.
-void FillRows(const std::vector<LevelRows>& levels, const std::function<D3DCOLOR(float u, float v)>& texel) {
-  std::vector<std::pair<const LevelRows*, UINT>> rows;
-  for (const LevelRows& level : levels)
-    for (UINT y = 0; y < level.edge; ++y) rows.emplace_back(&level, y);
+void FillRows(TexelChain& chain, const std::function<D3DCOLOR(float u, float v)>& texel) {
+  struct Row {
+    D3DCOLOR* texels;
+    UINT edge, y;
+  };
+  std::vector<Row> rows;
+  for (std::size_t level = 0; level < chain.levels.size(); ++level) {
+    const UINT edge = std::max<UINT>(1, chain.size >> level);
+    for (UINT y = 0; y < edge; ++y) rows.push_back({chain.levels[level].data() + std::size_t{y} * edge, edge, y});
+  }
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t i = next++; i < rows.size(); i = next++) {
-      const auto [level, y] = rows[i];
-      auto* row = reinterpret_cast<D3DCOLOR*>(level->bits + static_cast<std::ptrdiff_t>(y) * level->pitch);
-      const float edge = static_cast<float>(level->edge);
-      const float v = (static_cast<float>(y) + 0.5f) / edge;
-      for (UINT x = 0; x < level->edge; ++x) row[x] = texel((static_cast<float>(x) + 0.5f) / edge, v);
+      const Row& row = rows[i];
+      const float edge = static_cast<float>(row.edge);
+      const float v = (static_cast<float>(row.y) + 0.5f) / edge;
+      for (UINT x = 0; x < row.edge; ++x) row.texels[x] = texel((static_cast<float>(x) + 0.5f) / edge, v);
     }
   };
   constexpr std::size_t kRowsPerHelper = 64;  // below this a thread costs more than it saves
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const auto helpers = std::min<std::size_t>(std::min(cores, 4u) - 1, rows.size() / kRowsPerHelper);
+  const auto helpers = std::min<std::size_t>(std::min(UsableCores(), 4u) - 1, rows.size() / kRowsPerHelper);
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
   work();
@@ -53,24 +52,37 @@ void FillRows(const std::vector<LevelRows>& levels, const std::function<D3DCOLOR
 
 }  // namespace
 
+TexelChain ProceduralTexels(UINT size, const std::function<D3DCOLOR(float u, float v)>& texel) {
+  TexelChain chain;
+  chain.size = size;
+  for (UINT edge = size; edge > 0; edge = edge == 1 ? 0 : edge / 2)
+    chain.levels.emplace_back(static_cast<std::size_t>(edge) * edge);
+  FillRows(chain, texel);
+  return chain;
+}
+
+ComPtr<IDirect3DTexture8> TextureFromTexels(IDirect3DDevice8* device, const TexelChain& texels) {
+  ComPtr<IDirect3DTexture8> texture;
+  const auto levels = static_cast<UINT>(texels.levels.size());
+  if (levels == 0 || FAILED(device->CreateTexture(texels.size, texels.size, levels, 0, D3DFMT_A8R8G8B8,
+                                                  D3DPOOL_MANAGED, texture.Receive())))
+    return {};
+  for (UINT level = 0; level < levels; ++level) {
+    D3DLOCKED_RECT rect{};
+    if (FAILED(texture->LockRect(level, &rect, nullptr, 0))) return {};
+    const UINT edge = std::max<UINT>(1, texels.size >> level);
+    const std::size_t rowBytes = std::size_t{edge} * sizeof(D3DCOLOR);
+    for (UINT y = 0; y < edge; ++y)
+      std::memcpy(static_cast<BYTE*>(rect.pBits) + static_cast<std::ptrdiff_t>(y) * rect.Pitch,
+                  texels.levels[level].data() + std::size_t{y} * edge, rowBytes);
+    texture->UnlockRect(level);
+  }
+  return texture;
+}
+
 ComPtr<IDirect3DTexture8> ProceduralTexture(IDirect3DDevice8* device, UINT size,
                                             const std::function<D3DCOLOR(float u, float v)>& texel) {
-  ComPtr<IDirect3DTexture8> texture;
-  if (FAILED(device->CreateTexture(size, size, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Receive())))
-    return {};
-  // Every level is locked at once so that the texels are computed in one go;
-  // the device itself is only called from this thread.
-  std::vector<LevelRows> levels;
-  bool locked = true;
-  for (DWORD level = 0; level < texture->GetLevelCount() && locked; ++level) {
-    D3DLOCKED_RECT rect{};
-    locked = SUCCEEDED(texture->LockRect(level, &rect, nullptr, 0));
-    if (locked) levels.push_back({static_cast<BYTE*>(rect.pBits), rect.Pitch, std::max<UINT>(1, size >> level)});
-  }
-  if (locked) FillRows(levels, texel);
-  for (DWORD level = 0; level < levels.size(); ++level) texture->UnlockRect(level);
-  if (!locked) return {};
-  return texture;
+  return TextureFromTexels(device, ProceduralTexels(size, texel));
 }
 
 float TileNoise(float x, float y, int period, unsigned seed) {
@@ -95,8 +107,8 @@ float TileNoise(float x, float y, int period, unsigned seed) {
   return top + (bottom - top) * fy;
 }
 
-ComPtr<IDirect3DTexture8> GlowTexture(IDirect3DDevice8* device, UINT size) {
-  return ProceduralTexture(device, size, [](float u, float v) {
+TexelChain GlowTexels(UINT size) {
+  return ProceduralTexels(size, [](float u, float v) {
     const float dx = u - 0.5f, dy = v - 0.5f;
     const float r = std::sqrt(dx * dx + dy * dy) * 2.0f;
     const float core = std::exp(-r * r * 18.0f);
@@ -106,9 +118,8 @@ ComPtr<IDirect3DTexture8> GlowTexture(IDirect3DDevice8* device, UINT size) {
   });
 }
 
-ComPtr<IDirect3DTexture8> EnvironmentTexture(IDirect3DDevice8* device, UINT size,
-                                             const D3DCOLORVALUE& sky, const D3DCOLORVALUE& horizon) {
-  return ProceduralTexture(device, size, [sky, horizon](float u, float v) {
+TexelChain EnvironmentTexels(UINT size, const D3DCOLORVALUE& sky, const D3DCOLORVALUE& horizon) {
+  return ProceduralTexels(size, [sky, horizon](float u, float v) {
     // (u, v) is a camera-space normal seen head-on: y up at v = 0.
     const float x = u * 2.0f - 1.0f, y = 1.0f - v * 2.0f;
     const float band = std::exp(-(y + 0.1f) * (y + 0.1f) * 10.0f);

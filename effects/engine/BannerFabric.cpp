@@ -42,8 +42,8 @@ float Gold(float u, float v) {
 
 }  // namespace
 
-ComPtr<IDirect3DTexture8> BannerFabricTexture(IDirect3DDevice8* device, UINT size, const BannerColours& colours) {
-  return ProceduralTexture(device, size, [colours](float u, float v) {
+TexelChain BannerFabricTexels(UINT size, const BannerColours& colours) {
+  return ProceduralTexels(size, [colours](float u, float v) {
     const D3DCOLORVALUE cloth = Weave(colours, u, v);
     const float sheen = 0.8f + 0.2f * std::sin((u + v) * 2.0f * D3DX_PI * kThreads * 0.5f);
     const D3DCOLORVALUE gold = {colours.motif.r * sheen, colours.motif.g * sheen, colours.motif.b * sheen, 1};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "effects/common/Stage.h"
+#include "effects/common/Textures.h"
 
 namespace effects {
 
@@ -10,6 +11,6 @@ struct BannerColours {
   D3DCOLORVALUE warp, weft, motif;
 };
 
-ComPtr<IDirect3DTexture8> BannerFabricTexture(IDirect3DDevice8* device, UINT size, const BannerColours& colours);
+TexelChain BannerFabricTexels(UINT size, const BannerColours& colours);
 
 }  // namespace effects

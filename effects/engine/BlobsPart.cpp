@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "effects/common/Backdrop.h"
 #include "effects/common/EffectPart.h"
@@ -31,9 +32,8 @@ struct Blob {
 // A studio for wet surfaces, looked up by camera-space normal: sky above, a
 // warm horizon band, a dark floor, two bright windows, and a rim that glows
 // where the surface turns away from the viewer, as liquid does.
-ComPtr<IDirect3DTexture8> LiquidEnvironment(IDirect3DDevice8* device, const D3DCOLORVALUE& sky,
-                                            const D3DCOLORVALUE& horizon) {
-  return ProceduralTexture(device, 256, [sky, horizon](float u, float v) {
+TexelChain LiquidEnvironment(const D3DCOLORVALUE& sky, const D3DCOLORVALUE& horizon) {
+  return ProceduralTexels(256, [sky, horizon](float u, float v) {
     const float x = u * 2.0f - 1.0f, y = 1.0f - v * 2.0f;
     const float r = std::min(1.0f, std::sqrt(x * x + y * y));
     D3DCOLORVALUE c = Lerp({0.01f, 0.01f, 0.02f, 1}, sky, std::clamp(y * 0.9f + 0.45f, 0.0f, 1.0f));
@@ -54,7 +54,7 @@ class BlobsPart final : public EffectPart {
   explicit BlobsPart(const char* partName) : EffectPart(partName, true) {}
 
  private:
-  bool Setup(const SceneFile* scene) override {
+  void Prepare(const SceneFile* scene) override {
     const SceneSection& blobs = scene->Section("blobs");
     count_ = blobs.Integer("count", 1, 8);
     radius_ = blobs.Number("radius", Range{0.2f, 4.0f});
@@ -89,7 +89,11 @@ class BlobsPart final : public EffectPart {
                         0.75f + 0.5f * std::fabs(std::sin(f * 5.3f + 1.0f))});
     }
     field_ = std::make_unique<MetaballField>(cells, extent, threshold);
-    environment_ = LiquidEnvironment(device(), look.Color("sky"), look.Color("horizon"));
+    environmentTexels_ = LiquidEnvironment(look.Color("sky"), look.Color("horizon"));
+  }
+
+  bool Setup(const SceneFile*) override {
+    environment_ = TextureFromTexels(device(), std::exchange(environmentTexels_, {}));
     return environment_ && backdrop_.Create(device()) && surface_.Create(device(), kMaxVertices, kMaxIndices);
   }
 
@@ -163,6 +167,7 @@ class BlobsPart final : public EffectPart {
   std::unique_ptr<MetaballField> field_;
   MeshData mesh_;
   DynamicMesh surface_;
+  TexelChain environmentTexels_;  // from Prepare until Setup makes the texture
   ComPtr<IDirect3DTexture8> environment_;
   Backdrop backdrop_;
   float seconds_ = 0;
@@ -170,7 +175,7 @@ class BlobsPart final : public EffectPart {
 
 }  // namespace
 
-DemoPart* MakeBlob1() { return new BlobsPart("e_blob1"); }
-DemoPart* MakeBlob2() { return new BlobsPart("e_blob2"); }
+EffectPart* MakeBlob1() { return new BlobsPart("e_blob1"); }
+EffectPart* MakeBlob2() { return new BlobsPart("e_blob2"); }
 
 }  // namespace effects

@@ -8,8 +8,8 @@
 
 namespace effects {
 
-ComPtr<IDirect3DTexture8> StudioReflectionTexture(IDirect3DDevice8* device, UINT size, const StudioColours& colours) {
-  return ProceduralTexture(device, size, [colours](float u, float v) {
+TexelChain StudioReflectionTexels(UINT size, const StudioColours& colours) {
+  return ProceduralTexels(size, [colours](float u, float v) {
     // y runs from 1 at the top through the horizon at 0 to -1 at the bottom;
     // both ends are the same dark so that the texture tiles vertically.
     const float y = 1.0f - 2.0f * v, x = u * 2.0f - 1.0f;

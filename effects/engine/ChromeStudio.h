@@ -5,6 +5,7 @@
 #pragma once
 
 #include "effects/common/Stage.h"
+#include "effects/common/Textures.h"
 
 namespace effects {
 
@@ -12,7 +13,7 @@ struct StudioColours {
   D3DCOLORVALUE sky, horizon, floor;
 };
 
-ComPtr<IDirect3DTexture8> StudioReflectionTexture(IDirect3DDevice8* device, UINT size, const StudioColours& colours);
+TexelChain StudioReflectionTexels(UINT size, const StudioColours& colours);
 
 // Reflection-vector lookup into the studio texture: camera-space reflection
 // x across, y up the texture (scaled so the letters span part of it), rolled

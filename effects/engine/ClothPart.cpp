@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "effects/common/Backdrop.h"
 #include "effects/common/EffectPart.h"
@@ -25,7 +26,7 @@ class ClothPart final : public EffectPart {
   ClothPart() : EffectPart("e_endcloth", true) {}
 
  private:
-  bool Setup(const SceneFile* scene) override {
+  void Prepare(const SceneFile* scene) override {
     const SceneSection& cloth = scene->Section("cloth");
     const int columns = cloth.Integer("cells", 4, 120);
     width_ = cloth.Number("width", {0.5f, 40.0f});
@@ -45,9 +46,13 @@ class ClothPart final : public EffectPart {
     lights_ = SceneLights(*scene, {0.6f, 0.55f, 0.5f, 1});
 
     motion_ = std::make_unique<BannerMotion>(columns, rows, width_, height_, weather);
-    fabric_ = BannerFabricTexture(device(), 512, colours);
-    if (!fabric_ || !backdrop_.Create(device())) return false;
+    fabricTexels_ = BannerFabricTexels(512, colours);
     sheet_ = SheetMesh(motion_->shape());
+  }
+
+  bool Setup(const SceneFile*) override {
+    fabric_ = TextureFromTexels(device(), std::exchange(fabricTexels_, {}));
+    if (!fabric_ || !backdrop_.Create(device())) return false;
     return mesh_.Create(device(), sheet_, true) && poleMesh_.Create(device(), PoleMesh());
   }
 
@@ -149,6 +154,7 @@ class ClothPart final : public EffectPart {
   std::unique_ptr<BannerMotion> motion_;
   MeshData sheet_;
   Mesh mesh_, poleMesh_;
+  TexelChain fabricTexels_;  // from Prepare until Setup makes the texture
   ComPtr<IDirect3DTexture8> fabric_;
   Backdrop backdrop_;
   float seconds_ = 0;
@@ -156,6 +162,6 @@ class ClothPart final : public EffectPart {
 
 }  // namespace
 
-DemoPart* MakeCloth() { return new ClothPart(); }
+EffectPart* MakeCloth() { return new ClothPart(); }
 
 }  // namespace effects

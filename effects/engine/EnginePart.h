@@ -1,17 +1,17 @@
 // The parts of dll/DemoEngine.so, each made by its own source file.
 #pragma once
 
-#include "sdk/DemoPart.h"
+#include "effects/common/EffectPart.h"
 
 namespace effects {
 
-DemoPart* MakeBlob1();
-DemoPart* MakeBlob2();
-DemoPart* MakeLandscape();
-DemoPart* MakeGreetings();
-DemoPart* MakeTree();
-DemoPart* MakeCredits();
-DemoPart* MakeSwarm();
-DemoPart* MakeCloth();
+EffectPart* MakeBlob1();
+EffectPart* MakeBlob2();
+EffectPart* MakeLandscape();
+EffectPart* MakeGreetings();
+EffectPart* MakeTree();
+EffectPart* MakeCredits();
+EffectPart* MakeSwarm();
+EffectPart* MakeCloth();
 
 }  // namespace effects

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "effects/common/EffectPart.h"
 #include "effects/common/Geometry.h"
@@ -32,7 +33,7 @@ class GreetingsPart final : public EffectPart {
   GreetingsPart() : EffectPart("e_greets", true) {}
 
  private:
-  bool Setup(const SceneFile* scene) override {
+  void Prepare(const SceneFile* scene) override {
     const SceneSection& greets = scene->Section("greets");
     names_ = Names(greets);
     barsPerName_ = greets.Integer("bars", 1, 8);
@@ -50,9 +51,16 @@ class GreetingsPart final : public EffectPart {
 
     LetteringShape solid = shape;
     solid.depth = greets.Number("depth", {0.1f, 4.0f}) * shape.cell;
-    if (!BuildNames(solid)) return false;
-    studio_ = StudioReflectionTexture(device(), 256, studio);
+    BuildNames(solid);
+    studioTexels_ = StudioReflectionTexels(256, studio);
     floorColour_ = look.Color("floor");
+  }
+
+  bool Setup(const SceneFile*) override {
+    for (NameMesh& name : nameMeshes_) {
+      if (!name.letters.vertices.empty() && !name.mesh.Create(device(), name.letters, true)) return false;
+    }
+    studio_ = TextureFromTexels(device(), std::exchange(studioTexels_, {}));
     if (!studio_) return false;
     return floor_.Create(device(), FloorMesh()) && wall_.Create(device(), WallMesh());
   }
@@ -71,8 +79,9 @@ class GreetingsPart final : public EffectPart {
 
   // Each name's letters in one dynamic mesh, placed on the CPU every frame:
   // a name is then two draws (mirrored and upright), not two per letter.
-  bool BuildNames(const LetteringShape& shape) {
+  void BuildNames(const LetteringShape& shape) {
     std::map<char, MeshData> glyphs;
+    nameMeshes_.clear();
     nameMeshes_.reserve(names_.size());  // the meshes stay where they are built
     for (const std::string& name : names_) {
       NameMesh& placed = nameMeshes_.emplace_back();
@@ -87,9 +96,7 @@ class GreetingsPart final : public EffectPart {
       }
       placed.firstVertex.push_back(placed.letters.vertices.size());
       placed.placed = placed.letters.vertices;
-      if (!placed.letters.vertices.empty() && !placed.mesh.Create(device(), placed.letters, true)) return false;
     }
-    return true;
   }
 
   float FloorY() const { return -block_ * (kGlyphHeight * 0.5f + 0.9f); }
@@ -300,6 +307,7 @@ class GreetingsPart final : public EffectPart {
     Mesh mesh;
   };
   std::vector<NameMesh> nameMeshes_;
+  TexelChain studioTexels_;  // from Prepare until Setup makes the texture
   ComPtr<IDirect3DTexture8> studio_;
   Mesh floor_, wall_;
   float seconds_ = 0;
@@ -307,6 +315,6 @@ class GreetingsPart final : public EffectPart {
 
 }  // namespace
 
-DemoPart* MakeGreetings() { return new GreetingsPart(); }
+EffectPart* MakeGreetings() { return new GreetingsPart(); }
 
 }  // namespace effects

@@ -43,7 +43,7 @@ class KnotPart final : public EffectPart {
     }
     MeshData mesh = Tube(path, radii, 20, true);
     for (Vertex& v : mesh.vertices) v.diffuse = ColorFromValue(Lerp(inner, outer, 0.5f + 0.5f * std::sin(v.v * 2.0f * D3DX_PI * 3.0f)));
-    environment_ = EnvironmentTexture(device(), 256, look.Color("sky"), look.Color("horizon"));
+    environment_ = TextureFromTexels(device(), EnvironmentTexels(256, look.Color("sky"), look.Color("horizon")));
     return environment_ && knot_.Create(device(), mesh);
   }
 
@@ -99,6 +99,6 @@ class KnotPart final : public EffectPart {
 
 }  // namespace
 
-DemoPart* MakeCredits() { return new KnotPart(); }
+EffectPart* MakeCredits() { return new KnotPart(); }
 
 }  // namespace effects

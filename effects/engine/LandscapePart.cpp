@@ -1,24 +1,36 @@
 // e_land1: a low flight along a river at dusk: rolling hills coloured by
-// height and slope with fine detail close by, a glowing sun on the horizon
-// that pulses softly on the bars, the sky, the sun and the banks mirrored in
-// the water (blended by a Fresnel term), and fog that melts the distance
-// into the sky. The flight banks through the bends and rises and dips.
+// height and slope with fine detail close by, under a sky that glows orange at
+// the horizon and deepens to indigo above; a sun on the horizon that pulses
+// softly on the bars; water that mirrors the sky, the sun and the hills (see
+// WaterSurface), and fog that melts the distance into the sky. The flight
+// banks through the bends and rises and dips.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 
-#include "effects/common/Backdrop.h"
 #include "effects/common/EffectPart.h"
 #include "effects/common/Geometry.h"
+#include "effects/common/RenderTexture.h"
 #include "effects/common/Textures.h"
 #include "effects/engine/EnginePart.h"
+#include "effects/engine/WaterSurface.h"
 
 namespace effects {
 namespace {
 
-constexpr int kWaterRows = 110;
 constexpr float kFogStart = 30.0f, kFogEnd = 125.0f;
+constexpr float kLandBehind = 20.0f;  // how far the land reaches back behind the flight's start
 constexpr float kDetailRepeats = 44.0f;  // across the whole terrain
-constexpr int kWaterColumns = 6;
+// The mirrored scene is drawn smaller than the screen: the water blurs it anyway.
+constexpr UINT kReflectionWidth = 512, kReflectionHeight = 512;
+// How far from the river, in valley widths, the water mirrors the land.
+constexpr float kMirroredReach = 1.5f;
+// How far the hills can hide the sun, and the core's half width (radians).
+constexpr float kSunSearch = 150.0f, kSunCore = 0.12f;
+constexpr float kSkyRadius = 90.0f;  // inside the far plane, around the camera
+// Sine of the elevation where the sky has turned from the horizon's colour to the top's.
+constexpr float kSkyTurn = 0.55f;
 
 class LandscapePart final : public EffectPart {
  public:
@@ -48,7 +60,7 @@ class LandscapePart final : public EffectPart {
 
   float PathX(float z) const { return std::sin(z * 0.021f) * 14.0f; }
 
-  bool Setup(const SceneFile* scene) override {
+  void Prepare(const SceneFile* scene) override {
     const SceneSection& terrain = scene->Section("terrain");
     size_ = terrain.Number("size", Range{20.0f, 1000.0f});
     amplitude_ = terrain.Number("amplitude", Range{0.5f, 100.0f});
@@ -59,10 +71,11 @@ class LandscapePart final : public EffectPart {
     const D3DCOLORVALUE low = colours.Color("low"), mid = colours.Color("mid"), high = colours.Color("high"),
                         rock = colours.Color("rock");
     const SceneSection& sky = scene->Section("sky");
-    skyTop_ = ColorFromValue(sky.Color("top"));
+    const D3DCOLORVALUE skyTop = sky.Color("top");
     skyHorizon_ = sky.Color("horizon");
     sunColour_ = sky.Color("sun");
-    sunDirection_ = sky.Direction("sun_direction");
+    D3DXVECTOR3 toSun = sky.Direction("sun_direction");
+    D3DXVec3Normalize(&toSun_, &toSun);
     const SceneSection& flight = scene->Section("flight");
     speed_ = flight.Number("speed", Range{0.0f, 30.0f});
     altitude_ = flight.Number("altitude", Range{0.5f, 100.0f});
@@ -71,13 +84,20 @@ class LandscapePart final : public EffectPart {
     waterLevel_ = water.Number("level", Range{-40.0f, 40.0f});
     riverWidth_ = water.Number("river_width", Range{1.0f, 60.0f});
     riverDepth_ = water.Number("river_depth", Range{0.0f, 20.0f});
-    waterColour_ = water.Color("color");
-    fresnel_ = water.Number("fresnel", Range{0.0f, 1.0f});
+    WaterLook look{};
+    look.level = waterLevel_;
+    look.body = water.Color("color");
+    look.fresnel = water.Number("fresnel", Range{0.0f, 1.0f});
+    look.ripple = water.Number("ripple", Range{0.0f, 4.0f});
+    look.glint = water.Number("glint", Range{0.0f, 4.0f});
+    look.toSun = toSun_;
+    look.sun = sunColour_;
+    water_.Prepare(look);
     if (riverWidth_ > valleyWidth_) throw SceneError("[water] river_width must not exceed [terrain] valley_width");
 
-    MeshData ground = Grid(cells, cells, size_, size_, [this](float x, float z) { return Height(x, z + size_ * 0.5f - 20.0f); });
-    for (Vertex& v : ground.vertices) {
-      v.position.z += size_ * 0.5f - 20.0f;
+    groundData_ = Grid(cells, cells, size_, size_, [this](float x, float z) { return Height(x, z + size_ * 0.5f - kLandBehind); });
+    for (Vertex& v : groundData_.vertices) {
+      v.position.z += size_ * 0.5f - kLandBehind;
       const float t = std::clamp((v.position.y + amplitude_ * 0.3f) / (amplitude_ * 1.2f), 0.0f, 1.0f);
       D3DCOLORVALUE c = t < 0.5f ? Lerp(low, mid, t * 2.0f) : Lerp(mid, high, (t - 0.5f) * 2.0f);
       const float steep = 1.0f - v.normal.y;
@@ -88,87 +108,72 @@ class LandscapePart final : public EffectPart {
     }
     // Soft mottling with grain and pebbles in it, repeated often enough to
     // stay crisp close to the camera; vertex colours and fog hide the repeats.
-    detail_ = ProceduralTexture(device(), 256, [](float u, float v) {
+    detailTexels_ = ProceduralTexels(256, [](float u, float v) {
       const float mottle = 0.22f * TileNoise(u * 32.0f, v * 32.0f, 32, 3u) + 0.1f * TileNoise(u * 8, v * 8, 8, 9u);
       const float grain = 0.12f * TileNoise(u * 64.0f, v * 64.0f, 64, 21u);
       const float pebble = 0.18f * std::pow(TileNoise(u * 48.0f, v * 48.0f, 48, 13u), 6.0f);
       const float n = 0.7f + mottle + grain + pebble;
       return ColorFromValue({n, n * 0.98f, n * 0.95f, 1});
     });
-    glow_ = GlowTexture(device(), 128);
-    if (!detail_ || !glow_ || !backdrop_.Create(device())) return false;
-    if (!mirror_.Create(device(), Mirrored(ground)) || !water_.Create(device(), WaterRibbon(), true)) return false;
+    glowTexels_ = GlowTexels(128);
+    mirrorData_ = Mirrored(groundData_);
+    skyData_ = Sky(skyTop);
+  }
+
+  bool Setup(const SceneFile*) override {
+    detail_ = TextureFromTexels(device(), std::exchange(detailTexels_, {}));
+    glow_ = TextureFromTexels(device(), std::exchange(glowTexels_, {}));
+    if (!detail_ || !glow_ || !water_.Create(device()) || !reflection_.Create(device(), kReflectionWidth, kReflectionHeight))
+      return false;
+    // Water above all the land mirrors none of it.
+    const MeshData mirror = std::exchange(mirrorData_, {});
+    if (!mirror.indices.empty() && !mirror_.Create(device(), mirror)) return false;
+    if (!sky_.Create(device(), std::exchange(skyData_, {}))) return false;
     MeshData sun;
     const D3DCOLOR sunColour = ColorFromValue(sunColour_);
     sun.vertices = {{{-1, 1, 0}, {0, 0, -1}, sunColour, 0, 0}, {{1, 1, 0}, {0, 0, -1}, sunColour, 1, 0},
                     {{-1, -1, 0}, {0, 0, -1}, sunColour, 0, 1}, {{1, -1, 0}, {0, 0, -1}, sunColour, 1, 1}};
     sun.indices = {0, 1, 2, 1, 3, 2};
-    return ground_.Create(device(), ground) && sun_.Create(device(), sun);
+    return ground_.Create(device(), std::exchange(groundData_, {})) && sun_.Create(device(), sun);
   }
 
-  // The banks as the water mirrors them: the ground near the river, cut off
-  // at the water line and turned upside down below it.
+  // The land as the water mirrors it: what rises above the water line along
+  // the valley, turned upside down about it (the hills beyond stay hidden
+  // behind the valley's sides in the mirror). Nothing of it reaches above the
+  // water plane, so a view of it through the water's surface shows only what
+  // the water mirrors.
   MeshData Mirrored(const MeshData& ground) const {
-    MeshData mirror;
-    mirror.vertices = ground.vertices;
-    for (Vertex& v : mirror.vertices) {
-      // The normal stays: the reflection shows each slope lit as it is.
-      v.position.y = 2.0f * waterLevel_ - std::max(v.position.y, waterLevel_);
-    }
-    const float reach = valleyWidth_ * 0.8f;
+    MeshData valley;
+    valley.vertices = ground.vertices;
+    const float reach = valleyWidth_ * kMirroredReach;
     for (std::size_t i = 0; i + 2 < ground.indices.size(); i += 3) {
       const D3DXVECTOR3& p = ground.vertices[ground.indices[i]].position;
-      if (std::fabs(p.x - PathX(p.z)) > reach) continue;
-      // Mirroring turns the winding over; swap two corners to face the camera again.
-      mirror.indices.insert(mirror.indices.end(), {ground.indices[i], ground.indices[i + 2], ground.indices[i + 1]});
+      if (std::fabs(p.x - PathX(p.z)) <= reach)
+        valley.indices.insert(valley.indices.end(), ground.indices.begin() + static_cast<std::ptrdiff_t>(i),
+                              ground.indices.begin() + static_cast<std::ptrdiff_t>(i) + 3);
     }
+    MeshData mirror;
+    try {
+      mirror = ClippedAbove(valley, waterLevel_);
+    } catch (const std::length_error&) {
+      throw SceneError("the land is too rugged to mirror in the water: fewer [terrain] cells or a larger feature_size");
+    }
+    // The normal stays: the reflection shows each slope lit as it is.
+    for (Vertex& v : mirror.vertices) v.position.y = 2.0f * waterLevel_ - v.position.y;
+    // Mirroring turns the winding over; swap two corners to face the camera again.
+    for (std::size_t i = 0; i + 2 < mirror.indices.size(); i += 3) std::swap(mirror.indices[i + 1], mirror.indices[i + 2]);
     return mirror;
   }
 
-  // A ribbon of water along the river, a little wider than its bed.
-  MeshData WaterRibbon() {
-    MeshData ribbon;
-    const float zFrom = -20.0f, zTo = size_ - 20.0f;
-    for (int row = 0; row <= kWaterRows; ++row) {
-      const float z = zFrom + (zTo - zFrom) * static_cast<float>(row) / kWaterRows;
-      for (int column = 0; column <= kWaterColumns; ++column) {
-        const float across = (static_cast<float>(column) / kWaterColumns * 2.0f - 1.0f) * riverWidth_ * 1.15f;
-        ribbon.vertices.push_back({{PathX(z) + across, waterLevel_, z}, {0, 1, 0}, 0, 0, 0});
-      }
+  // A sphere around the camera coloured by elevation, the same above and
+  // below the horizon, so that it is the sky and its reflection alike.
+  MeshData Sky(const D3DCOLORVALUE& top) const {
+    MeshData sky = Sphere(kSkyRadius, 32, 32);
+    for (Vertex& v : sky.vertices) {
+      const float rise = 1.0f - std::min(std::fabs(v.normal.y) / kSkyTurn, 1.0f);
+      v.diffuse = ColorFromValue(Lerp(skyHorizon_, top, 1.0f - rise * rise));
     }
-    for (int row = 0; row < kWaterRows; ++row)
-      for (int column = 0; column < kWaterColumns; ++column) {
-        const auto a = static_cast<std::uint16_t>(row * (kWaterColumns + 1) + column);
-        const auto b = static_cast<std::uint16_t>(a + kWaterColumns + 1);
-        ribbon.indices.insert(ribbon.indices.end(), {a, b, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 1), b,
-                                                     static_cast<std::uint16_t>(b + 1)});
-      }
-    waterVertices_ = ribbon.vertices;
-    return ribbon;
-  }
-
-  // Colours the water for the eye: looking down it shows its own dark body
-  // and the high sky; towards the horizon it turns into a mirror (Schlick's
-  // approximation of the Fresnel term), with a slow ripple in the reflection.
-  void ColourWater(const D3DXVECTOR3& eye) {
-    const D3DCOLORVALUE top = SkyTop();
-    for (Vertex& v : waterVertices_) {
-      D3DXVECTOR3 view = eye - v.position;
-      D3DXVec3Normalize(&view, &view);
-      const float ripple = 0.04f * std::sin(v.position.z * 0.9f + seconds_ * 2.3f) * std::sin(v.position.x * 0.7f - seconds_ * 1.7f);
-      const float facing = std::clamp(view.y + ripple, 0.0f, 1.0f);
-      const float fresnel = fresnel_ + (1.0f - fresnel_) * std::pow(1.0f - facing, 5.0f);
-      // The sky the water mirrors there: high and dark close by, the glowing horizon far off.
-      D3DCOLORVALUE c = Lerp(waterColour_, Lerp(skyHorizon_, top, std::sqrt(facing)), 0.7f);
-      c.a = 1.0f - fresnel;
-      v.diffuse = ColorFromValue(c);
-    }
-    water_.Update(waterVertices_);
-  }
-
-  D3DCOLORVALUE SkyTop() const {
-    return {static_cast<float>((skyTop_ >> 16) & 0xFF) / 255.0f, static_cast<float>((skyTop_ >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(skyTop_ & 0xFF) / 255.0f, 1};
+    return sky;
   }
 
   void Animate(float seconds) override { seconds_ = seconds; }
@@ -185,15 +190,46 @@ class LandscapePart final : public EffectPart {
     SetCamera(d, eye, at, {std::sin(bank), std::cos(bank), 0}, fov_, ViewportAspect(), 0.3f, 160.0f);
   }
 
+  // 0-1, full on each bar line.
+  float Swell() const { return 0.5f + 0.5f * std::cos(static_cast<float>(beat().BarFraction()) * 2.0f * D3DX_PI); }
+
+  // 0-1: how clear of the hills the sun's core is, seen from `eye`, judged
+  // by the terrain's height along the way; the streak on the water fades
+  // with it rather than glitter under a sun the hills hide.
+  float SunVisible(const D3DXVECTOR3& eye) const {
+    const float flat = std::hypot(toSun_.x, toSun_.z);
+    if (flat < 1e-3f) return 1.0f;  // overhead: nothing can hide it
+    const float sunRise = toSun_.y / flat;  // height gained per unit along the ground
+    float clearance = 1.0f;
+    for (float along = 2.0f; along <= kSunSearch; along *= 1.15f) {
+      const float x = eye.x + toSun_.x / flat * along, z = eye.z + toSun_.z / flat * along;
+      if (std::fabs(x) > size_ * 0.5f || z < -kLandBehind || z > size_ - kLandBehind) break;  // past the land's edge
+      clearance = std::min(clearance, (eye.y + sunRise * along - Height(x, z)) / along);
+    }
+    return std::clamp(0.5f + clearance / (2.0f * kSunCore), 0.0f, 1.0f);
+  }
+
+  // The sky around the camera, behind everything else.
+  void DrawSky(IDirect3DDevice8* d, const D3DXVECTOR3& eye) {
+    D3DXMATRIX around;
+    D3DXMatrixTranslation(&around, eye.x, eye.y, eye.z);
+    SetWorld(d, around);
+    RenderStateSet set = LitStates(nullptr);
+    set.lighting = FALSE;
+    set.zEnable = FALSE;
+    set.zWriteEnable = FALSE;
+    set.cullMode = D3DCULL_NONE;
+    states().Apply(set);
+    sky_.Draw(d);
+  }
+
   // The sun: a big additive glow far along the sun direction, pulsing softly
   // with the bars; drawn before the hills so that they hide it. `mirrored`
-  // draws its reflection below the water line instead.
+  // draws its mirror image below the water line instead.
   void DrawSun(IDirect3DDevice8* d, const D3DXVECTOR3& eye, bool mirrored) {
-    D3DXVECTOR3 toSun;
-    D3DXVec3Normalize(&toSun, &sunDirection_);
-    D3DXVECTOR3 sunAt = eye + toSun * 120.0f;
+    D3DXVECTOR3 sunAt = eye + toSun_ * 120.0f;
     if (mirrored) sunAt.y = 2.0f * waterLevel_ - sunAt.y;
-    const float swell = 0.5f + 0.5f * std::cos(static_cast<float>(beat().BarFraction()) * 2.0f * D3DX_PI);
+    const float swell = Swell();
     D3DXMATRIX view, billboard, scale, world;
     d->GetTransform(D3DTS_VIEW, &view);
     D3DXMatrixTranspose(&billboard, &view);  // the view's rotation, undone
@@ -202,8 +238,7 @@ class LandscapePart final : public EffectPart {
     billboard._42 = sunAt.y;
     billboard._43 = sunAt.z;
     const float size = 34.0f * (1.0f + 0.12f * swell * swell);
-    // The reflection is a smaller, flattened glint: most of it would be hidden by the banks.
-    D3DXMatrixScaling(&scale, mirrored ? size * 0.5f : size, mirrored ? size * 0.3f : size, size);
+    D3DXMatrixScaling(&scale, size, size, size);
     D3DXMatrixMultiply(&world, &scale, &billboard);
     SetWorld(d, world);
     RenderStateSet glow = AdditiveStates(glow_.get());
@@ -221,77 +256,82 @@ class LandscapePart final : public EffectPart {
     return land;
   }
 
-  void Draw() override {
-    IDirect3DDevice8* d = device();
-    const D3DCOLOR horizon = ColorFromValue(skyHorizon_);
-    backdrop_.Draw(d, states(), skyTop_, horizon);
-    D3DXVECTOR3 eye;
-    PlaceCamera(d, eye);
-    DrawSun(d, eye, false);
+  // The sky, the sun and the land as the water mirrors them, seen through
+  // the camera, into the reflection texture.
+  void DrawReflection(IDirect3DDevice8* d, const D3DXVECTOR3& eye, D3DCOLOR horizon) {
+    const RenderTexture::Scope into(d, reflection_);
+    if (!into.bound()) return;
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, horizon, 1.0f, 0);
+    DrawSky(d, eye);
     DrawSun(d, eye, true);
-
+    RenderStateSet banks = GroundStates(horizon);
+    banks.SetTexture(0, nullptr);  // no detail is seen in a reflection
+    banks.SetColorOp(0, D3DTOP_SELECTARG2);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     SetWorld(d, identity);
-    D3DXVECTOR3 toSun;
-    D3DXVec3Normalize(&toSun, &sunDirection_);
+    states().Apply(banks);
+    mirror_.Draw(d);
+  }
+
+  void Draw() override {
+    IDirect3DDevice8* d = device();
+    const D3DCOLOR horizon = ColorFromValue(skyHorizon_);
+    D3DXVECTOR3 eye;
+    PlaceCamera(d, eye);
     const D3DLIGHT8 lights[2] = {
-        DirectionalLight(-toSun, sunColour_, {0.3f, 0.25f, 0.2f, 1}),
+        DirectionalLight(-toSun_, sunColour_, {0.3f, 0.25f, 0.2f, 1}),
         DirectionalLight({0.3f, -1.0f, -0.4f}, {0.18f, 0.2f, 0.35f, 1}, {0, 0, 0, 1}),
     };
     SetLights(d, lights, 2);
     const D3DMATERIAL8 ground = Material({1, 1, 1, 1}, {0.35f, 0.35f, 0.45f, 1}, {0.1f, 0.1f, 0.1f, 1}, 8.0f, {0, 0, 0, 1});
     UseVertexColourMaterial(d, ground);
     d->SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_COLOR1);
-    const RenderStateSet land = GroundStates(horizon);
-    // The banks in the water first, then the water over them; the water
-    // writes depth, so the river's bed stays hidden below it.
-    RenderStateSet reflection = GroundStates(horizon);
-    reflection.SetTexture(0, nullptr);  // no detail is seen in a reflection
-    reflection.SetColorOp(0, D3DTOP_SELECTARG2);
-    states().Apply(reflection);
-    mirror_.Draw(d);
-    ColourWater(eye);
-    RenderStateSet water = LitStates(nullptr);
-    water.lighting = FALSE;
-    water.specularEnable = FALSE;
-    water.alphaBlendEnable = TRUE;
-    water.srcBlend = D3DBLEND_SRCALPHA;
-    water.destBlend = D3DBLEND_INVSRCALPHA;
+    DrawReflection(d, eye, horizon);
+
+    DrawSky(d, eye);
+    DrawSun(d, eye, false);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    SetWorld(d, identity);
+    states().Apply(GroundStates(horizon));
+    ground_.Draw(d);
+    d->SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_MATERIAL);
+    // The water last: the land in front of it hides it, and it hides the river's bed.
+    water_.Update(d, seconds_, SunVisible(eye) * (0.8f + 0.2f * Swell()));
+    RenderStateSet water = water_.States(reflection_.texture());
     SetLinearFog(water, horizon, kFogStart, kFogEnd);
     states().Apply(water);
     water_.Draw(d);
-    states().Apply(land);
-    ground_.Draw(d);
-    d->SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_MATERIAL);
   }
 
   void ReleaseAll() override {
     ground_.Release();
     mirror_.Release();
-    water_.Release();
+    sky_.Release();
     sun_.Release();
+    water_.Release();
+    reflection_.Release();
     detail_.Reset();
     glow_.Reset();
-    backdrop_.Release();
   }
 
   float size_ = 200, amplitude_ = 10, featureSize_ = 30, valleyWidth_ = 20;
   float speed_ = 10, altitude_ = 4, fov_ = 60;
-  float waterLevel_ = -1, riverWidth_ = 6, riverDepth_ = 3, fresnel_ = 0.1f;
-  D3DCOLORVALUE waterColour_{};
-  std::vector<Vertex> waterVertices_;
-  D3DCOLOR skyTop_ = 0;
+  float waterLevel_ = -1, riverWidth_ = 6, riverDepth_ = 3;
   D3DCOLORVALUE skyHorizon_{}, sunColour_{};
-  D3DXVECTOR3 sunDirection_{0, 0.2f, 1};
-  Mesh ground_, mirror_, water_, sun_;
+  D3DXVECTOR3 toSun_{0, 0, 1};  // unit vector
+  MeshData groundData_, mirrorData_, skyData_;  // from Prepare until Setup makes the meshes
+  TexelChain detailTexels_, glowTexels_;          // and the textures
+  Mesh ground_, mirror_, sky_, sun_;
+  WaterSurface water_;
+  RenderTexture reflection_;
   ComPtr<IDirect3DTexture8> detail_, glow_;
-  Backdrop backdrop_;
   float seconds_ = 0;
 };
 
 }  // namespace
 
-DemoPart* MakeLandscape() { return new LandscapePart(); }
+EffectPart* MakeLandscape() { return new LandscapePart(); }
 
 }  // namespace effects

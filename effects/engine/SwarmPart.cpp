@@ -145,6 +145,6 @@ class SwarmPart final : public EffectPart {
 
 }  // namespace
 
-DemoPart* MakeSwarm() { return new SwarmPart(); }
+EffectPart* MakeSwarm() { return new SwarmPart(); }
 
 }  // namespace effects

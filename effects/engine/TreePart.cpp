@@ -50,7 +50,7 @@ class TreePart final : public EffectPart {
     if (branches_.size() * (kSides + 1) * 2 > 60000) throw SceneError("[tree] too many branches");
     work_ = {};
     for (const Branch& b : branches_) work_.Append(Segment(b.from, b.from + b.direction, b.radius, b.radius, kSides));
-    glow_ = GlowTexture(device(), 64);
+    glow_ = TextureFromTexels(device(), GlowTexels(64));
     if (!glow_) return false;
     tips_.clear();
     for (const Branch& b : branches_)
@@ -186,6 +186,6 @@ class TreePart final : public EffectPart {
 
 }  // namespace
 
-DemoPart* MakeTree() { return new TreePart(); }
+EffectPart* MakeTree() { return new TreePart(); }
 
 }  // namespace effects

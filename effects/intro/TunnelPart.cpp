@@ -55,7 +55,7 @@ class TunnelPart final : public EffectPart {
  private:
   bool Setup(const SceneFile*) override {
     wallTexture_ = ProceduralTexture(device(), 256, WallTexel);
-    glow_ = GlowTexture(device(), 64);
+    glow_ = TextureFromTexels(device(), GlowTexels(64));
     if (!wallTexture_ || !glow_) return false;
     return wall_.Create(device(), BuildWall()) && sparks_.Create(device(), BuildSparks());
   }

@@ -136,6 +136,7 @@ class OneFileLoader final : public CFileLoader {
     return true;
   }
   bool FileExists(const std::string& name) override { return name == name_; }
+  void Replace(std::string text) { text_ = std::move(text); }
 
  private:
   std::string name_, text_;
@@ -217,6 +218,7 @@ TEST_F(HostedParts, ScenesWithValuesOutOfRangeFailInitWithTheReason) {
       {"e_blob2", "etst3.zt3", "merge", "2", "'merge' must be from 0 to 1, not 2"},
       {"e_land1", "land1.zt3", "level", "inf", "'level' expects finite numbers, not 'inf'"},
       {"e_land1", "land1.zt3", "fresnel", "-0.5", "'fresnel' must be from 0 to 1, not -0.5"},
+      {"e_land1", "land1.zt3", "ripple", "9", "'ripple' must be from 0 to 4, not 9"},
       {"e_land1", "land1.zt3", "sun_direction", "0 0 0", "'sun_direction' must not be a zero vector"},
       {"e_greets", "greets2.zt3", "bars", "0", "'bars' must be from 1 to 8, not 0"},
       {"e_greets", "greets2.zt3", "bevel", "0.5", "'bevel' must be from"},
@@ -240,6 +242,33 @@ TEST_F(HostedParts, ScenesWhoseValuesDisagreeFailInitWithTheReason) {
   for (const auto& c : cases) {
     const std::string reported = InitFailureWith(c.part, c.file, c.key, c.value);
     EXPECT_NE(reported.find(c.reason), std::string::npos) << reported;
+  }
+}
+
+// The library prepares its parts ahead from their scenes as they are at the
+// first CreatePart; a scene changed before a part's init (the preview reloads
+// files) is what that init goes by, whichever way it changed.
+TEST_F(HostedParts, InitGoesByTheSceneAsItIsThenNotAsItWasWhenPreparedAhead) {
+  const std::string good = ReadContent("etst2.zt3"), bad = WithValue(good, "cells", "100");
+  const struct {
+    const std::string* ahead;
+    const std::string* atInit;
+  } cases[] = {{&bad, &good}, {&good, &bad}};
+  for (const auto& c : cases) {
+    OneFileLoader loader("3d\\etst2.zt3", *c.ahead);
+    CResourceRegistry registry;
+    registry.AddResource("e_blob1", "scene", "3d\\etst2.zt3", false);
+    host_.Publish(&loader, &registry);
+    module_ = LoadLibraryA((std::string(ZEK_PART_DIR) + "/DemoEngine.so").c_str());
+    ASSERT_NE(module_, nullptr);
+    PartHandle handle = nullptr;
+    DemoPart* part = ZekProcAs<CreatePartFunc>(GetProcAddress(module_, "CreatePart"))("e_blob1", &handle);
+    ASSERT_NE(part, nullptr);
+    loader.Replace(*c.atInit);
+    EXPECT_EQ(part->init(), c.atInit == &good);
+    ZekProcAs<DeletePartFunc>(GetProcAddress(module_, "DeletePart"))(handle);
+    FreeLibrary(module_);
+    module_ = nullptr;
   }
 }
 

@@ -59,6 +59,38 @@ std::vector<Row> RowsOf(const CaptureResult& result) {
   return rows;
 }
 
+// The show's frames: neither floor frames nor the present that reports the end.
+std::vector<const FrameTiming*> ShowFrames(const std::vector<FrameTiming>& timings, std::uint32_t showEndMs) {
+  std::vector<const FrameTiming*> frames;
+  for (const FrameTiming& f : timings) {
+    if (f.kind != FrameTiming::Kind::Floor && f.timeMs <= showEndMs) frames.push_back(&f);
+  }
+  return frames;
+}
+
+// The longest frame, the frame with the most work on the drawing thread
+// (where drivers build what a new state combination needs; this one stays
+// readable when other programs load the machine), and the slowest few with
+// their times on the timeline, slowest first.
+void PrintSlowestFrames(std::vector<const FrameTiming*> frames, std::FILE* out) {
+  if (frames.empty()) return;
+  const FrameTiming* busiest = *std::max_element(
+      frames.begin(), frames.end(), [](const FrameTiming* a, const FrameTiming* b) { return a->cpuSeconds < b->cpuSeconds; });
+  constexpr std::size_t kListed = 8;
+  const std::size_t listed = std::min(kListed, frames.size());
+  std::partial_sort(frames.begin(), frames.begin() + std::ptrdiff_t(listed), frames.end(),
+                    [](const FrameTiming* a, const FrameTiming* b) {
+                      return a->seconds != b->seconds ? a->seconds > b->seconds : a < b;  // the earlier of equals
+                    });
+  std::fprintf(out, "worst frame: %.2fms, shown at %u ms; most main-thread time: %.2fms, at %u ms\n",
+               frames[0]->seconds * 1e3, frames[0]->timeMs, busiest->cpuSeconds * 1e3, busiest->timeMs);
+  std::fprintf(out, "slowest frames (ms at ms, main ms):");
+  for (std::size_t i = 0; i < listed; ++i) {
+    std::fprintf(out, " %.1f at %u (%.1f)", frames[i]->seconds * 1e3, frames[i]->timeMs, frames[i]->cpuSeconds * 1e3);
+  }
+  std::fprintf(out, "\n");
+}
+
 }  // namespace
 
 void PrintBenchReport(const CaptureResult& result, std::FILE* out) {
@@ -66,15 +98,13 @@ void PrintBenchReport(const CaptureResult& result, std::FILE* out) {
   // The present in which the show reports its end draws nothing new.
   std::uint32_t showEndMs = 0;
   for (const Section& s : result.sections) showEndMs = std::max(showEndMs, s.endMs);
-  const auto frames = std::count_if(result.timings.begin(), result.timings.end(), [&](const FrameTiming& f) {
-    return f.kind != FrameTiming::Kind::Floor && f.timeMs <= showEndMs;
-  });
+  const std::vector<const FrameTiming*> frames = ShowFrames(result.timings, showEndMs);
   std::fprintf(out,
-               "bench at %dx%d, %td frames; median, p99: frame times; main: the drawing thread's CPU time per\n"
+               "bench at %dx%d, %zu frames; median, p99: frame times; main: the drawing thread's CPU time per\n"
                "frame (median); passes, triangles: full-screen passes drawn and primitives submitted (medians);\n"
                "floor: median of plain OpenGL frames with that work, drawn between the show's frames and\n"
                "presented the same way; ratio: median / floor\n",
-               result.renderSize.width, result.renderSize.height, frames);
+               result.renderSize.width, result.renderSize.height, frames.size());
   std::fprintf(out, "%-22s %15s %6s %9s %9s %9s %6s %9s %9s %7s\n", "section", "span (ms)", "frames", "median",
                "p99", "main", "passes", "triangles", "floor", "ratio");
   bool anyFloor = false;
@@ -91,19 +121,7 @@ void PrintBenchReport(const CaptureResult& result, std::FILE* out) {
                  floorMs > 0 ? median * 1e3 / floorMs : 0.0);
   }
   if (!anyFloor) std::fprintf(out, "floor: no OpenGL 3.3 context for the plain frames\n");
-  // The longest frame, and the frame with the most work on the drawing
-  // thread (where drivers build what a new state combination needs; this
-  // one stays readable when other programs load the machine).
-  const FrameTiming *worst = nullptr, *busiest = nullptr;
-  for (const FrameTiming& f : result.timings) {
-    if (f.kind == FrameTiming::Kind::Floor || f.timeMs > showEndMs) continue;
-    if (!worst || f.seconds > worst->seconds) worst = &f;
-    if (!busiest || f.cpuSeconds > busiest->cpuSeconds) busiest = &f;
-  }
-  if (worst) {
-    std::fprintf(out, "worst frame: %.2fms, shown at %u ms; most main-thread time: %.2fms, at %u ms\n",
-                 worst->seconds * 1e3, worst->timeMs, busiest->cpuSeconds * 1e3, busiest->timeMs);
-  }
+  PrintSlowestFrames(frames, out);
   PrintStartupSplit(result.startup, out);
 }
 

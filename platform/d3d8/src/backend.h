@@ -103,10 +103,14 @@ class Backend {
   virtual void DeleteTexture(BackendHandle texture) = 0;
   virtual BackendHandle CreateDepthStencil(UINT width, UINT height) = 0;
   virtual void DeleteDepthStencil(BackendHandle depthStencil) = 0;
+  // Buffers start zero-filled.
   virtual BackendHandle CreateBuffer(UINT bytes) = 0;
-  // D3DLOCK_DISCARD: new storage for the whole buffer.
-  virtual void ReplaceBuffer(BackendHandle buffer, UINT bytes, const void* data) = 0;
-  virtual void UpdateBuffer(BackendHandle buffer, UINT offset, UINT bytes, const void* data) = 0;
+  // The bytes [offset, offset + bytes) of the buffer itself, to read or write
+  // in place until UnmapBuffer; null when they cannot be had. kDiscard: what
+  // the range held may go (the caller writes it), so nothing waits for it.
+  enum class BufferAccess { kRead, kReadWrite, kDiscard };
+  virtual BYTE* MapBuffer(BackendHandle buffer, UINT offset, UINT bytes, BufferAccess access) = 0;
+  virtual void UnmapBuffer(BackendHandle buffer) = 0;
   virtual void DeleteBuffer(BackendHandle buffer) = 0;
 
   virtual void Clear(const DeviceState& state, const RenderTargets& targets, const ClearCall& clear) = 0;

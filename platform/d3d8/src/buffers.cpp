@@ -7,23 +7,27 @@ namespace zek::d3d8 {
 
 template <class Interface, class Desc, D3DRESOURCETYPE kType>
 BufferObject<Interface, Desc, kType>::BufferObject(DeviceImpl& device, const Desc& desc, BackendHandle storage)
-    : Resource8Object<Interface, kType>(device, 1), desc_(desc), handle_(storage), bytes_(desc.Size, 0) {}
+    : Resource8Object<Interface, kType>(device, 1), desc_(desc), handle_(storage) {}
 
 template <class Interface, class Desc, D3DRESOURCETYPE kType>
 BufferObject<Interface, Desc, kType>::~BufferObject() {
+  if (locked_) this->device().backend().UnmapBuffer(handle_);
   this->device().backend().DeleteBuffer(handle_);
 }
 
 template <class Interface, class Desc, D3DRESOURCETYPE kType>
 HRESULT BufferObject<Interface, Desc, kType>::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
-  ZEK_REFUSE_IF(!data || locked_ || offset > desc_.Size);
+  ZEK_REFUSE_IF(!data || locked_ || offset >= desc_.Size);
   if (size == 0) size = desc_.Size - offset;  // 0 locks to the end, as in Direct3D
   ZEK_REFUSE_IF(size > desc_.Size - offset);
+  using Access = Backend::BufferAccess;
+  const Access access = (flags & D3DLOCK_READONLY)  ? Access::kRead
+                        : (flags & D3DLOCK_DISCARD) ? Access::kDiscard
+                                                    : Access::kReadWrite;
+  BYTE* bytes = this->device().backend().MapBuffer(handle_, offset, size, access);
+  ZEK_REFUSE_IF(!bytes, "the buffer's storage cannot be mapped");
   locked_ = true;
-  lockOffset_ = offset;
-  lockSize_ = size;
-  lockFlags_ = flags;
-  *data = bytes_.data() + offset;
+  *data = bytes;
   return D3D_OK;
 }
 
@@ -31,15 +35,7 @@ template <class Interface, class Desc, D3DRESOURCETYPE kType>
 HRESULT BufferObject<Interface, Desc, kType>::Unlock() {
   ZEK_REFUSE_IF(!locked_);
   locked_ = false;
-  if (!(lockFlags_ & D3DLOCK_READONLY) && lockSize_ > 0) {
-    // A discard gets new storage: send all of the copy, so that bytes
-    // outside the locked range keep what the copy holds.
-    if (lockFlags_ & D3DLOCK_DISCARD) {
-      this->device().backend().ReplaceBuffer(handle_, desc_.Size, bytes_.data());
-    } else {
-      this->device().backend().UpdateBuffer(handle_, lockOffset_, lockSize_, bytes_.data() + lockOffset_);
-    }
-  }
+  this->device().backend().UnmapBuffer(handle_);
   return D3D_OK;
 }
 

@@ -1,9 +1,6 @@
-// Vertex and index buffers: the bytes live in a system-memory copy that Lock
-// hands out and a backend buffer that Unlock updates (new storage for
-// D3DLOCK_DISCARD, so that the driver need not wait for earlier draws).
+// Vertex and index buffers: the bytes live in the backend's buffer alone;
+// Lock hands out its mapped range and Unlock ends the mapping.
 #pragma once
-
-#include <vector>
 
 #include "backend.h"
 #include "resource_object.h"
@@ -21,17 +18,13 @@ class BufferObject : public Resource8Object<Interface, kType> {
   HRESULT GetDesc(Desc* desc) override;
 
   BackendHandle handle() const { return handle_; }
-  const BYTE* bytes() const { return bytes_.data(); }
   UINT size() const { return desc_.Size; }
   const Desc& desc() const { return desc_; }
 
  private:
   Desc desc_;
   BackendHandle handle_;
-  std::vector<BYTE> bytes_;
   bool locked_ = false;
-  UINT lockOffset_ = 0, lockSize_ = 0;
-  DWORD lockFlags_ = 0;
 };
 
 class VertexBufferImpl final

@@ -138,6 +138,7 @@ const SurfaceStorage* DepthOf(const RenderTargets& targets) {
 }  // namespace
 
 void GlBackend::Clear(const DeviceState& state, const RenderTargets& targets, const ClearCall& clear) {
+  const auto calls = LockOpenGlCalls();
   const SurfaceStorage& target = targets.colour;
   if (!BindTarget(target, DepthOf(targets))) return;
   ApplyViewport(state.viewport);
@@ -291,6 +292,7 @@ void GlBackend::IssueDraw(const DrawInputs& inputs, const DrawCall& call) {
 
 void GlBackend::Draw(const DeviceState& state, const RenderTargets& targets, const DrawInputs& inputs,
                      const DrawCall& call) {
+  const auto calls = LockOpenGlCalls();
   const SurfaceStorage* depth = DepthOf(targets);
   if (!BindTarget(targets.colour, depth)) return;
   ApplyViewport(state.viewport);
@@ -308,6 +310,7 @@ void GlBackend::Draw(const DeviceState& state, const RenderTargets& targets, con
 }
 
 void GlBackend::ForgetShader(std::uint32_t shaderId) {
+  const auto calls = LockOpenGlCalls();
   if (!context_.MakeCurrent()) return;
   if (shadow_.program) {
     glUseProgram(0);

@@ -45,8 +45,8 @@ class GlBackend final : public Backend {
   BackendHandle CreateDepthStencil(UINT width, UINT height) override;
   void DeleteDepthStencil(BackendHandle renderbuffer) override;
   BackendHandle CreateBuffer(UINT bytes) override;
-  void ReplaceBuffer(BackendHandle buffer, UINT bytes, const void* data) override;
-  void UpdateBuffer(BackendHandle buffer, UINT offset, UINT bytes, const void* data) override;
+  BYTE* MapBuffer(BackendHandle buffer, UINT offset, UINT bytes, BufferAccess access) override;
+  void UnmapBuffer(BackendHandle buffer) override;
   void DeleteBuffer(BackendHandle buffer) override;
 
   void Clear(const DeviceState& state, const RenderTargets& targets, const ClearCall& clear) override;

@@ -2,8 +2,10 @@
 // buffers, created and updated outside any draw. Uploads use a texture unit
 // that draws never sample, so the shadow of units 0..7 stays true.
 #include <algorithm>
+#include <cstring>
 
 #include "gl_backend.h"
+#include "gl_presenter.h"
 #include "gl_formats.h"
 
 namespace zek::d3d8 {
@@ -14,6 +16,7 @@ constexpr unsigned kScratchUnit = kMaxTextureStages;
 }  // namespace
 
 BackendHandle GlBackend::CreateTexture(D3DFORMAT d3dFormat, UINT width, UINT height, UINT levels) {
+  const auto calls = LockOpenGlCalls();
   const GlFormat* format = FindGlFormat(d3dFormat);
   if (!format || !context_.MakeCurrent()) return 0;
   GLuint texture = 0;
@@ -33,6 +36,7 @@ BackendHandle GlBackend::CreateTexture(D3DFORMAT d3dFormat, UINT width, UINT hei
 
 void GlBackend::UploadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT d3dFormat, UINT width, UINT height,
                                    const void* pixels) {
+  const auto calls = LockOpenGlCalls();
   const GlFormat* format = FindGlFormat(d3dFormat);
   if (!format || !context_.MakeCurrent()) return;
   glActiveTexture(GL_TEXTURE0 + kScratchUnit);
@@ -43,6 +47,7 @@ void GlBackend::UploadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT 
 }
 
 void GlBackend::ReadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT d3dFormat, void* pixels) {
+  const auto calls = LockOpenGlCalls();
   const GlFormat* format = FindGlFormat(d3dFormat);
   if (!format || !context_.MakeCurrent()) return;
   glActiveTexture(GL_TEXTURE0 + kScratchUnit);
@@ -59,6 +64,7 @@ void GlBackend::ReadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT d3
 }
 
 void GlBackend::DeleteTexture(BackendHandle texture) {
+  const auto calls = LockOpenGlCalls();
   if (!texture || !context_.MakeCurrent()) return;
   ForgetFramebuffersUsing(texture, 0);
   for (GLuint& bound : shadow_.textures) {
@@ -68,6 +74,7 @@ void GlBackend::DeleteTexture(BackendHandle texture) {
 }
 
 BackendHandle GlBackend::CreateDepthStencil(UINT width, UINT height) {
+  const auto calls = LockOpenGlCalls();
   if (!context_.MakeCurrent()) return 0;
   GLuint renderbuffer = 0;
   glGenRenderbuffers(1, &renderbuffer);
@@ -79,36 +86,54 @@ BackendHandle GlBackend::CreateDepthStencil(UINT width, UINT height) {
 }
 
 void GlBackend::DeleteDepthStencil(BackendHandle renderbuffer) {
+  const auto calls = LockOpenGlCalls();
   if (!renderbuffer || !context_.MakeCurrent()) return;
   ForgetFramebuffersUsing(0, renderbuffer);
   glDeleteRenderbuffers(1, &renderbuffer);
 }
 
 BackendHandle GlBackend::CreateBuffer(UINT bytes) {
+  const auto calls = LockOpenGlCalls();
   if (!context_.MakeCurrent()) return 0;
   GLuint buffer = 0;
   glGenBuffers(1, &buffer);
   glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
   glBufferData(GL_COPY_WRITE_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
+  // Zeroed in place: a block of zeros to upload would cost its size again.
+  if (void* bytesInPlace = glMapBufferRange(GL_COPY_WRITE_BUFFER, 0, bytes, GL_MAP_WRITE_BIT)) {
+    std::memset(bytesInPlace, 0, bytes);
+    glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+  }
+  ZEK_GL_CHECK("buffer creation");
   return buffer;
 }
 
-void GlBackend::ReplaceBuffer(BackendHandle buffer, UINT bytes, const void* data) {
-  if (!context_.MakeCurrent()) return;
+// Locks work on the buffer's own storage, so that no copy of it is kept in
+// system memory. Draws read a buffer when they are recorded, not when they
+// are rasterised, so a map waits for nothing.
+BYTE* GlBackend::MapBuffer(BackendHandle buffer, UINT offset, UINT bytes, BufferAccess access) {
+  const auto calls = LockOpenGlCalls();
+  if (!context_.MakeCurrent()) return nullptr;
   glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
-  // New storage filled at once: draws queued with the old one keep it.
-  glBufferData(GL_COPY_WRITE_BUFFER, bytes, data, GL_DYNAMIC_DRAW);
-  ZEK_GL_CHECK("buffer replacement");
+  const GLbitfield bits = access == BufferAccess::kRead      ? GL_MAP_READ_BIT
+                          : access == BufferAccess::kDiscard ? GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT
+                                                             : GL_MAP_READ_BIT | GL_MAP_WRITE_BIT;
+  void* bytesInPlace = glMapBufferRange(GL_COPY_WRITE_BUFFER, offset, bytes, bits);
+  ZEK_GL_CHECK("buffer lock");
+  return static_cast<BYTE*>(bytesInPlace);
 }
 
-void GlBackend::UpdateBuffer(BackendHandle buffer, UINT offset, UINT bytes, const void* data) {
+void GlBackend::UnmapBuffer(BackendHandle buffer) {
+  const auto calls = LockOpenGlCalls();
   if (!context_.MakeCurrent()) return;
+  // Other buffers may have been bound to the target since the map.
   glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
-  glBufferSubData(GL_COPY_WRITE_BUFFER, offset, bytes, data);
-  ZEK_GL_CHECK("buffer upload");
+  glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+  ZEK_GL_CHECK("buffer unlock");
 }
 
 void GlBackend::DeleteBuffer(BackendHandle buffer) {
+  const auto calls = LockOpenGlCalls();
   if (!buffer || !context_.MakeCurrent()) return;
   for (auto& attribute : attributes_) {
     if (attribute.buffer == buffer) attribute = AttributeShadow{};

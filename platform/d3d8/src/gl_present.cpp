@@ -21,6 +21,7 @@ void GlBackend::ApplyPresentation(bool windowed, bool vsync) {
   SDL_Window* window = context_.window();
   // The window changes only between frames on screen.
   if (presenter_) presenter_->Finish();
+  const auto calls = LockOpenGlCalls();
   vsync_ = vsync;
   if (windowed) {
     SDL_SetWindowFullscreen(window, 0);
@@ -42,13 +43,17 @@ void GlBackend::ApplyPresentation(bool windowed, bool vsync) {
 }
 
 void GlBackend::Present(const SurfaceStorage& backBuffer) {
-  if (!BindTarget(backBuffer, nullptr)) return;
-  const GLuint source = shadow_.framebuffer;
-  shadow_.framebuffer = ~0u;
-  shadow_.SetScissor(false);
-  RasterState masks = shadow_.raster;
-  masks.colorMask = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
-  shadow_.Apply(masks);
+  GLuint source = 0;
+  {
+    const auto calls = LockOpenGlCalls();
+    if (!BindTarget(backBuffer, nullptr)) return;
+    source = shadow_.framebuffer;
+    shadow_.framebuffer = ~0u;
+    shadow_.SetScissor(false);
+    RasterState masks = shadow_.raster;
+    masks.colorMask = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    shadow_.Apply(masks);
+  }
   const auto width = static_cast<GLsizei>(backBuffer.width), height = static_cast<GLsizei>(backBuffer.height);
   // A hook that reads every frame back waits for it anyway: frames go to
   // the window in step with it.
@@ -65,6 +70,7 @@ void GlBackend::Present(const SurfaceStorage& backBuffer) {
     }
   }
   if (presenter_) presenter_->Finish();
+  const auto calls = LockOpenGlCalls();
   BlitToWindow(context_.window(), source, width, height);
   ZEK_GL_CHECK("present");
   SDL_GL_SwapWindow(context_.window());

@@ -19,7 +19,11 @@ double Now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerfor
 std::mutex g_liveMutex;
 GlPresenter* g_live = nullptr;
 
+std::mutex g_openGlCalls;
+
 }  // namespace
+
+std::unique_lock<std::mutex> LockOpenGlCalls() { return std::unique_lock(g_openGlCalls); }
 
 std::unique_ptr<GlPresenter> GlPresenter::Create(SDL_Window* window, SDL_GLContext deviceContext) {
   RequestCoreContextAttributes();
@@ -50,6 +54,7 @@ GlPresenter::~GlPresenter() {
   changed_.notify_all();
   thread_.join();
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  const auto calls = LockOpenGlCalls();
   if (framebuffers_[0]) {
     glDeleteFramebuffers(GLsizei(kTextures), framebuffers_.data());
     glDeleteTextures(GLsizei(kTextures), textures_.data());
@@ -59,6 +64,7 @@ GlPresenter::~GlPresenter() {
 
 void GlPresenter::Resize(GLsizei width, GLsizei height) {
   Finish();
+  const auto calls = LockOpenGlCalls();
   // The device keeps a record of its texture bindings: leave them as found.
   GLint bound = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -88,11 +94,15 @@ void GlPresenter::Submit(GLuint framebuffer, GLsizei width, GLsizei height) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return !busy_[slot]; });
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers_[slot]);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  const GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-  glFlush();  // the fence must be on its way before another context waits for it
+  GLsync fence = nullptr;
+  {
+    const auto calls = LockOpenGlCalls();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers_[slot]);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();  // the fence must be on its way before another context waits for it
+  }
   {
     std::unique_lock lock(mutex_);
     // One frame waits at most; a newer one waits behind it.
@@ -123,11 +133,14 @@ void GlPresenter::SetSwapInterval(bool vsync) {
 }
 
 void GlPresenter::Run() {
-  SDL_GL_MakeCurrent(window_, context_);
   // Framebuffer objects are not shared between contexts: the thread has its
   // own over the shared present textures.
   std::array<GLuint, kTextures> framebuffers{};
-  glGenFramebuffers(GLsizei(kTextures), framebuffers.data());
+  {
+    const auto calls = LockOpenGlCalls();
+    SDL_GL_MakeCurrent(window_, context_);
+    glGenFramebuffers(GLsizei(kTextures), framebuffers.data());
+  }
   GLuint attached = 0;  // the texture the framebuffers were made for, by slot 0
   for (;;) {
     Frame frame{};
@@ -140,6 +153,7 @@ void GlPresenter::Run() {
       if (queued_) frame = *queued_;
     }
     if (vsync) {
+      const auto calls = LockOpenGlCalls();
       if (!*vsync) {
         SDL_GL_SetSwapInterval(0);
       } else if (SDL_GL_SetSwapInterval(-1) != 0) {  // adaptive where the driver offers it
@@ -148,6 +162,7 @@ void GlPresenter::Run() {
     }
     if (!frame.fence) continue;
     if (attached != textures_[0]) {
+      const auto calls = LockOpenGlCalls();
       // The textures were made (or remade at a new size) since last time.
       for (std::size_t i = 0; i < kTextures; ++i) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[i]);
@@ -170,6 +185,7 @@ void GlPresenter::Run() {
     changed_.notify_all();
   }
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    const auto calls = LockOpenGlCalls();
     glDeleteFramebuffers(GLsizei(kTextures), framebuffers.data());
     SDL_GL_MakeCurrent(window_, nullptr);
   }
@@ -180,6 +196,7 @@ void GlPresenter::Run() {
 
 void GlPresenter::Show(const Frame& frame, std::array<GLuint, kTextures>& framebuffers) {
   glClientWaitSync(frame.fence, 0, GL_TIMEOUT_IGNORED);
+  const auto calls = LockOpenGlCalls();
   glDeleteSync(frame.fence);
   BlitToWindow(window_, framebuffers[frame.slot], frame.width, frame.height);
   SDL_GL_SwapWindow(window_);

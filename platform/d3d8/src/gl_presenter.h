@@ -72,6 +72,12 @@ class GlPresenter {
   std::thread thread_;
 };
 
+// llvmpipe's flush of one context reads the queued work of the others
+// without holding off their threads: the present thread's OpenGL calls and
+// the drawing thread's never overlap. Each holds this lock around its calls,
+// never while it waits for the other.
+std::unique_lock<std::mutex> LockOpenGlCalls();
+
 // Blits a top-down picture of `framebuffer` into the window's framebuffer,
 // scaled to fit with black bars, on the current context; scissor off and
 // every colour channel writable.

@@ -1,6 +1,6 @@
 // The null backend: every call succeeds and nothing is drawn. Storage gets
-// handles; textures keep the bytes uploaded to them, so that a lock reads
-// back what was written. It lets the facade (argument checks, reference
+// handles; textures and buffers keep the bytes written to them, so that a
+// lock reads back what was written. It lets the facade (argument checks, reference
 // counts, the recorded state) run in tests without a display or a GPU.
 #pragma once
 
@@ -25,9 +25,9 @@ class NullBackend final : public Backend {
   BackendHandle CreateDepthStencil(UINT width, UINT height) override;
   void DeleteDepthStencil(BackendHandle) override {}
   BackendHandle CreateBuffer(UINT bytes) override;
-  void ReplaceBuffer(BackendHandle, UINT, const void*) override {}
-  void UpdateBuffer(BackendHandle, UINT, UINT, const void*) override {}
-  void DeleteBuffer(BackendHandle) override {}
+  BYTE* MapBuffer(BackendHandle buffer, UINT offset, UINT bytes, BufferAccess access) override;
+  void UnmapBuffer(BackendHandle) override {}
+  void DeleteBuffer(BackendHandle buffer) override { buffers_.erase(buffer); }
 
   void Clear(const DeviceState&, const RenderTargets&, const ClearCall&) override {}
   void Draw(const DeviceState&, const RenderTargets&, const DrawInputs&, const DrawCall&) override {}
@@ -44,6 +44,7 @@ class NullBackend final : public Backend {
 
   BackendHandle next_ = 1;
   std::map<BackendHandle, Texture> textures_;
+  std::map<BackendHandle, std::vector<BYTE>> buffers_;
 };
 
 }  // namespace zek::d3d8

@@ -2,6 +2,7 @@
 // shaders with constants, buffer locking.
 #include <d3d8/vertex_shader_glsl.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "device_fixture.h"
@@ -137,6 +138,31 @@ TEST_F(StreamsTest, ThirtyTwoBitIndicesWithABaseVertex) {
   device_->SetStreamSource(0, nullptr, 0);
   device_->SetIndices(nullptr, 0);
   indexBuffer->Release();
+  buffer->Release();
+}
+
+// The bytes live in the device's buffer alone: each lock sees what earlier
+// ones left, a new buffer is zeros, a discarding lock leaves the rest alone.
+TEST_F(StreamsTest, LocksSeeWhatEarlierLocksWrote) {
+  IDirect3DVertexBuffer8* buffer = nullptr;
+  ASSERT_EQ(device_->CreateVertexBuffer(64, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &buffer), D3D_OK);
+  BYTE* p = nullptr;
+  ASSERT_EQ(buffer->Lock(0, 0, &p, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(std::count(p, p + 64, BYTE{0}), 64);
+  buffer->Unlock();
+  const struct {
+    UINT offset, size;
+    DWORD flags;
+  } writes[] = {{0, 64, 0}, {16, 16, D3DLOCK_DISCARD}, {32, 16, D3DLOCK_NOOVERWRITE}};
+  for (std::size_t i = 0; i < std::size(writes); ++i) {
+    ASSERT_EQ(buffer->Lock(writes[i].offset, writes[i].size, &p, writes[i].flags), D3D_OK);
+    std::memset(p, static_cast<int>(i + 1), writes[i].size);
+    ASSERT_EQ(buffer->Unlock(), D3D_OK);
+  }
+  ASSERT_EQ(buffer->Lock(0, 0, &p, D3DLOCK_READONLY), D3D_OK);
+  const BYTE expected[4] = {1, 2, 3, 1};  // by 16-byte quarter
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(p[i], expected[i / 16]) << "byte " << i;
+  buffer->Unlock();
   buffer->Release();
 }
 

@@ -65,6 +65,7 @@ long Mp3Decoder::ReadCallback(void* reader, void* buffer, std::size_t bytes) {
   if (n == 0) return 0;
   std::memcpy(buffer, d.file_.data() + r->pos, n);
   r->pos += n;
+  d.file_.Release(r->pos);  // the decoder keeps what it has read
   d.bytesRead_ += n;
   return static_cast<long>(n);
 }
@@ -104,7 +105,7 @@ Mp3Decoder::Handle Mp3Decoder::OpenHandle(Reader& reader, long rate, long resync
   return handle;
 }
 
-int Mp3Decoder::Open(std::vector<std::uint8_t> file, long mixRate) {
+int Mp3Decoder::Open(MusicFile file, long mixRate) {
   file_ = std::move(file);
   mixRate_ = mixRate;
   bytesRead_ = 0;

@@ -1,4 +1,4 @@
-// An MP3 file held in memory, decoded frame by frame with libmpg123 into
+// An MP3 file, mapped or in memory, decoded frame by frame with libmpg123 into
 // interleaved stereo floats at the mixing rate, whatever rate and channel
 // count the file has. Encoder delay and padding are trimmed (gapless decoding
 // from the encoder's info frame); frames lost to damage are replaced by
@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "music_file.h"
 #include "rate_converter.h"
 
 struct mpg123_handle_struct;
@@ -28,7 +29,7 @@ class Mp3Decoder {
   // Scans every frame header of the file. Returns an FMOD error code: 0 when
   // the bytes are an MP3 stream, FMOD_ERR_FILE_FORMAT when they are not,
   // FMOD_ERR_MEMORY when the decoder cannot be created.
-  int Open(std::vector<std::uint8_t> file, long mixRate);
+  int Open(MusicFile file, long mixRate);
 
   // Appends the next samples at the mixing rate (possibly none, at the edges
   // that gapless decoding trims) to `out`. False at the end of the stream.
@@ -70,7 +71,7 @@ class Mp3Decoder {
   bool IsStreamHeader(std::size_t at) const;
 
   const std::atomic<bool>* cancel_ = nullptr;
-  std::vector<std::uint8_t> file_;
+  MusicFile file_;
   Reader reader_{this, 0, 0};
   std::size_t bytesRead_ = 0;
   long mixRate_ = 44100;

@@ -1,45 +1,16 @@
 #include "stream.h"
 
-#include <fmod.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
 
 namespace zek::sound {
-namespace {
-
-// Read whole: a 200-second MP3 is a few megabytes, and the decoder thread
-// then never waits on the disk. Hours of music fit under the cap.
-constexpr std::size_t kMaxFileBytes = std::size_t(512) << 20;
-
-int ReadFile(const char* path, std::vector<std::uint8_t>& bytes) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return (errno == ENOENT || errno == ENOTDIR) ? FMOD_ERR_FILE_NOTFOUND : FMOD_ERR_FILE_BAD;
-  struct stat info {};
-  int error = 0;
-  if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = FMOD_ERR_FILE_BAD;
-  } else if (std::size_t(info.st_size) > kMaxFileBytes) {
-    error = FMOD_ERR_MEMORY;
-  } else {
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::ferror(f)) error = FMOD_ERR_FILE_BAD;
-  }
-  std::fclose(f);
-  return error;
-}
-
-}  // namespace
 
 std::unique_ptr<Stream> Stream::Open(const char* path, long mixRate, int& error) {
-  std::vector<std::uint8_t> bytes;
-  error = ReadFile(path, bytes);
+  MusicFile file;
+  error = file.Map(path);
   if (error != 0) return nullptr;
   std::unique_ptr<Stream> stream(new Stream());
   stream->decoder_.SetCancelFlag(&stream->quit_);
-  error = stream->decoder_.Open(std::move(bytes), mixRate);
+  error = stream->decoder_.Open(std::move(file), mixRate);
   if (error != 0) return nullptr;
   stream->FillRing();  // the start is ready before anyone plays it
   stream->StartDecoding();

@@ -17,7 +17,7 @@ namespace zek::sound {
 
 class Stream {
  public:
-  // Reads and scans the whole file. On failure returns null and sets `error`
+  // Maps and scans the whole file. On failure returns null and sets `error`
   // to an FMOD error code (file not found, not MP3, unreadable).
   static std::unique_ptr<Stream> Open(const char* path, long mixRate, int& error);
   ~Stream();

@@ -51,6 +51,10 @@ TEST(BenchReport, FloorFramesAndSplitFramesStayOutOfTheShowsFigures) {
   EXPECT_NE(report.find("worst frame: 10.00ms, shown at 0 ms; most main-thread time: 2.00ms, at 0 ms"),
             std::string::npos)
       << report;
+  EXPECT_NE(report.find("slowest frames (ms at ms, main ms): 10.0 at 0 (2.0) 10.0 at 20 (2.0) 10.0 at 40 (2.0)"),
+            std::string::npos)
+      << "equal frames in the order shown\n"
+      << report;
 }
 
 TEST(BenchReport, SaysSoWhenNoFloorFramesWereDrawn) {
