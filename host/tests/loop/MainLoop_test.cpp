@@ -160,13 +160,14 @@ float TwelveAndAHalf() { return 12.5f; }
 
 // On a real device: the frame's picture equals the three expected lines drawn
 // by the font directly; the fps is the device manager's count, or the rate a
-// tool's hook gives.
+// tool's hook gives. A fresh device for each: before its first frame it adds
+// no present latency to the time.
 TEST_F(MainLoopTest, DebugTextShowsSecondsFpsAndDeviceOnThreeLines) {
-  GlDevice gl(320, 240);
-  ASSERT_NE(gl.device, nullptr);
-  CZt3_StateManager states(gl.device);
-  CBitmapFont font("Arial", 12, kFontBold, &states, gl.device);
   for (const FrameRateHook hook : {FrameRateHook{nullptr}, &TwelveAndAHalf}) {
+    GlDevice gl(320, 240);
+    ASSERT_NE(gl.device, nullptr);
+    CZt3_StateManager states(gl.device);
+    CBitmapFont font("Arial", 12, kFontBold, &states, gl.device);
     SetUp();
     std::strcpy(handler_.deviceText, "HAL (hw vp): test");
     handler_.device = gl.device;
