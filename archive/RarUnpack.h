@@ -73,16 +73,9 @@ class CRarUnpacker {
   // Zeroes the never-written part of the window that match `m` would read:
   // before the first output, or at the write position itself (distance 0).
   void ZeroUnwritten(std::uint8_t* window, Match m);
-  // The match that main-table symbol 256..297 (not 269) codes, with its
-  // extra bits and distance symbol from `in` (a cursor or a bit buffer).
-  template <class Input>
-  Match DecodeMatch(unsigned symbol, Input& in);
-  template <class Input>
-  Match DecodeOldDistance(unsigned symbol, Input& in);
-  template <class Input>
-  Match DecodeShortDistance(unsigned symbol, Input& in);
-  template <class Input>
-  Match DecodeLongMatch(unsigned symbol, Input& in);
+  // The match that main-table entry `e` (symbol 256..297, not 269) codes,
+  // with its extra bits and its distance or repeat-length code from `in`.
+  Match DecodeMatch(std::uint32_t e, RarBitInput::BitBuffer& in);
   // Delivers the window bytes from the flush position up to the write position.
   bool Flush();
   unsigned DecodeTableSymbol() {
