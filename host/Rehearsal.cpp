@@ -28,12 +28,17 @@ void DrawFrames(CDemoManager& demo, DWORD from, bool sectionStart) {
 }  // namespace
 
 void RehearseSectionStarts(CDemoManager& demo) {
+  // Moments after the last part's first use are left out: every part has
+  // been drawn by then, and reaching them would run simulations (the
+  // banner's cloth) through many seconds of the show.
+  DWORD lastFirstUse = 0;
+  for (const PartFirstUse& entry : demo.PartFirstUseTable()) lastFirstUse = std::max(lastFirstUse, entry.firstUseMs);
   // A section's last frame too: what appears late in it (a fade's end, what
   // grows) is there.
   std::vector<DWORD> starts, ends;
   for (const auto& transition : demo.Transitions()) {
-    starts.push_back(transition->startMs);
-    ends.push_back(transition->endMs);
+    if (transition->startMs <= lastFirstUse) starts.push_back(transition->startMs);
+    if (transition->endMs <= lastFirstUse) ends.push_back(transition->endMs);
   }
   // Latest first: the show's first section is drawn last, so the device is
   // left with the state its own frames leave.
