@@ -171,6 +171,10 @@ class Session {
       passCounter_.emplace(result_.renderSize);
       floor_.emplace(result_.renderSize);
       if (!floor_->Usable()) floor_.reset();
+      // The floor's set-up (programs, grid, targets) is not the show's work:
+      // the first frame is timed from its end.
+      lastPresent_ = std::chrono::steady_clock::now();
+      lastPresentCpu_ = ThreadCpuSeconds();
     }
   }
 
