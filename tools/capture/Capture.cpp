@@ -72,7 +72,10 @@ class Session {
   }
 
   void OnPresent(const ZekPresentedFrame& presented) {
-    if (!started_) return;  // the loading screen
+    if (!started_) {  // the loading screen
+      if (options_.bench && !queryWhileLoading_) queryWhileLoading_.emplace();
+      return;
+    }
     startupTimer_.OnFirstFrame(std::chrono::steady_clock::now());
     if (preroll_) {  // drawn for the overlays' history, neither shown nor timed
       if (++*preroll_ == schedule_.Frame(presented_)) preroll_.reset();
@@ -164,9 +167,14 @@ class Session {
     const std::uint64_t first = schedule_.Frame(0);
     if (!schedule_.Count() && last >= first) progress_.SetTotal(last - first + 1);
     if (options_.bench) {
+      queryWhileLoading_.reset();
       passCounter_.emplace(result_.renderSize);
       floor_.emplace(result_.renderSize);
       if (!floor_->Usable()) floor_.reset();
+      // The floor's set-up (programs, grid, targets) is not the show's work:
+      // the first frame is timed from its end.
+      lastPresent_ = std::chrono::steady_clock::now();
+      lastPresentCpu_ = ThreadCpuSeconds();
     }
   }
 
@@ -246,6 +254,7 @@ class Session {
   FrameScaler scaler_;
   Progress progress_;
   CaptureResult result_;
+  std::optional<SampleQueryWhileLoading> queryWhileLoading_;
   std::optional<PassCounter> passCounter_;
   std::optional<GlFloor> floor_;
   std::optional<PassCounter::Count> lastCount_;
