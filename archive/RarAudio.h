@@ -13,20 +13,25 @@
 namespace rar {
 
 struct RarAudioChannel {
-  std::int32_t k1 = 0, k2 = 0, k3 = 0, k4 = 0, k5 = 0;  // weights, kept within -17..16
+  std::array<std::int32_t, 5> k{};  // the weights, kept within -17..16
+  // d1 is the channel's own last delta, d2 the difference of its last two,
+  // d3 and d4 the d2 of one and two bytes before.
   std::int32_t d1 = 0, d2 = 0, d3 = 0, d4 = 0;
   std::int32_t lastDelta = 0;
   std::uint32_t byteCount = 0;
   std::uint8_t lastByte = 0;
   // The weights adapt every kAdaptBytes bytes from error sums over those
-  // bytes. Each byte only records its terms (8 * coded delta, d1..d4, the
-  // channel delta); Adapt() forms the eleven sums from them in a few
-  // vectorisable loops instead of eleven additions per byte.
+  // bytes. Each byte t of a round records only its coded delta, the channel
+  // delta it was predicted with, and its own delta (own[kKeptDeltas + t];
+  // the first kKeptDeltas are those of the bytes before the round). d1..d4
+  // of every byte follow from the own deltas, so Adapt() forms them and the
+  // eleven sums in a few vectorisable loops. 16 bits hold every term and
+  // every sum: |8 * coded delta -+ term| is at most 1,279, a sum of 32 at
+  // most 40,928.
   static constexpr unsigned kAdaptBytes = 32;
-  using Terms = std::array<std::int32_t, kAdaptBytes>;
-  enum Term { kCoded, kD1, kD2, kD3, kD4, kChannel, kTermCount };
-  alignas(16) std::array<Terms, kTermCount> terms{};
-  static_assert(kChannel == kD1 + 4, "the five weights' terms follow one another, as the weights do");
+  static constexpr unsigned kKeptDeltas = 4;
+  alignas(16) std::array<std::int16_t, kAdaptBytes> coded{}, channel{};
+  alignas(16) std::array<std::int16_t, kKeptDeltas + kAdaptBytes> own{};
 
   // The predicted byte for the next sample; shifts the delta history.
   std::uint8_t Predict(std::int32_t channelDelta);
@@ -47,17 +52,17 @@ struct RarAudioChannel {
   // Locals first: the stores to the members then need no reloads.
   const std::int32_t n1 = lastDelta, n2 = lastDelta - d1, n3 = d2, n4 = d3;
   d1 = n1, d2 = n2, d3 = n3, d4 = n4;
-  const std::int32_t p = 8 * lastByte + k1 * n1 + k2 * n2 + k3 * n3 + k4 * n4 + k5 * channelDelta;
+  const std::int32_t p = 8 * lastByte + k[0] * n1 + k[1] * n2 + k[2] * n3 + k[3] * n4 + k[4] * channelDelta;
   return static_cast<std::uint8_t>((p >> 3) & 0xFF);
 }
 
 [[gnu::always_inline]] inline std::uint8_t RarAudioChannel::Finish(std::uint8_t predicted, std::uint8_t delta, std::int32_t& channelDelta) {
   const auto out = static_cast<std::uint8_t>(predicted - delta);
   const unsigned t = (byteCount - 1) % kAdaptBytes;
-  terms[kCoded][t] = static_cast<std::int8_t>(delta) * 8;
-  terms[kD1][t] = d1, terms[kD2][t] = d2, terms[kD3][t] = d3, terms[kD4][t] = d4;
-  terms[kChannel][t] = channelDelta;
+  coded[t] = static_cast<std::int8_t>(delta);
+  channel[t] = static_cast<std::int16_t>(channelDelta);
   lastDelta = channelDelta = static_cast<std::int8_t>(static_cast<std::uint8_t>(out - lastByte));
+  own[kKeptDeltas + t] = static_cast<std::int16_t>(lastDelta);
   lastByte = out;
   if (byteCount % kAdaptBytes == 0) Adapt();
   return out;

@@ -41,15 +41,11 @@ class RarBitInput {
   std::uint32_t Peek16() const { return PeekAt(buf_.data(), readPos_, bitPos_); }
   void Consume(unsigned bits) { Advance(readPos_, bitPos_, bits); }
 
-  // A copy of the read position that a decoding loop keeps in registers
-  // between symbols; Resume() hands it back before any other call.
+  // A copy of the read position for a decoding loop's bit buffer;
+  // Resume() hands it back before any other call.
   struct Cursor {
     const std::uint8_t* buf;
     std::uint32_t readPos, bitPos, stopPos;
-    std::uint32_t Peek16() const { return PeekAt(buf, readPos, bitPos); }
-    void Consume(unsigned bits) { Advance(readPos, bitPos, bits); }
-    std::uint32_t Bits(unsigned n) { return TakeBits(buf, readPos, bitPos, n); }
-    bool Overrun() const { return readPos > stopPos; }
   };
   Cursor Pause() const { return {buf_.data(), readPos_, bitPos_, stopPos_}; }
 
@@ -71,16 +67,11 @@ class RarBitInput {
       loadPos += (63 - count) >> 3;
       count |= 56;
     }
-    std::uint32_t Peek16() const { return static_cast<std::uint32_t>(bits >> 48); }
+    // The next bits, left-aligned: a table lookup takes its index from the top.
+    std::uint64_t Top() const { return bits; }
     void Consume(unsigned n) {
       bits <<= n;
       count -= n;
-    }
-    // An n-bit value (n 0..16), most significant bit first.
-    std::uint32_t Bits(unsigned n) {
-      const auto v = static_cast<std::uint32_t>((bits >> 1) >> (63 - n));
-      Consume(n);
-      return v;
     }
     // The bytes loaded so far end here: everything consumed lies before it.
     std::uint32_t LoadPos() const { return loadPos; }

@@ -4,10 +4,18 @@
 
 namespace rar {
 
-void RarDecodeTable::Build(const std::uint8_t* lengths, unsigned count) {
+void RarDecodeTable::Build(const std::uint8_t* lengths, unsigned count, Symbols symbols, bool fullLookup) {
+  extraBits_ = symbols.extraBits;
+  // Four counters per length, one for each symbol modulo 4, so that runs of
+  // equal lengths do not wait on one counter's previous increment.
+  std::array<std::array<std::uint32_t, 16>, 4> partCount{};
+  for (unsigned s = 0; s < count; ++s) ++partCount[s & 3][lengths[s] & 15];
   std::array<std::uint32_t, 16> lengthCount{};
-  for (unsigned s = 0; s < count; ++s) ++lengthCount[lengths[s] & 15];
-  lengthCount[0] = 0;
+  unsigned longest = 0;
+  for (unsigned i = 1; i < 16; ++i) {
+    lengthCount[i] = partCount[0][i] + partCount[1][i] + partCount[2][i] + partCount[3][i];
+    if (lengthCount[i] != 0) longest = i;
+  }
 
   decodeLen[0] = 0;
   decodePos[0] = 0;
@@ -26,46 +34,49 @@ void RarDecodeTable::Build(const std::uint8_t* lengths, unsigned count) {
   }
   maxNum = count;
 
-  // The lengths that Locate finds grow with the bits: the prefixes of codes
+  // The lengths that LongEntry finds grow with the bits: the prefixes of codes
   // of one length form one range, in which each code (each index) covers a
-  // run of 2^(kQuickBits - length) prefixes. The lower limit of a length
-  // below kQuickBits is a multiple of two runs, or capped at 0xFFFF where no
+  // run of 2^(quickBits - length) prefixes. The lower limit of a length
+  // below quickBits is a multiple of two runs, or capped at 0xFFFF where no
   // prefix is left, so runs start at their own boundaries.
-  constexpr unsigned kSpareBits = 16 - kQuickBits;
+  const unsigned quickBits = fullLookup ? kQuickBits : std::clamp(longest, 1u, kQuickBits);
+  const unsigned spareBits = 16 - quickBits;
+  const std::uint32_t size = 1u << quickBits;
+  quickShift = 64 - quickBits;
   std::uint32_t prefix = 0;
-  for (unsigned length = 1; length <= kQuickBits; ++length) {
-    const auto end = std::min<std::uint32_t>((decodeLen[length] + (1u << kSpareBits) - 1) >> kSpareBits,
-                                             static_cast<std::uint32_t>(quick.size()));
-    const std::uint32_t run = 1u << (kQuickBits - length);
+  for (unsigned length = 1; length <= quickBits; ++length) {
+    const std::uint32_t end = std::min((decodeLen[length] + (1u << spareBits) - 1) >> spareBits, size);
+    const std::uint32_t run = 1u << (quickBits - length);
     while (prefix < end) {
-      std::uint32_t index = decodePos[length] + (((prefix << kSpareBits) - decodeLen[length - 1]) >> (16 - length));
+      std::uint32_t index = decodePos[length] + (((prefix << spareBits) - decodeLen[length - 1]) >> (16 - length));
       if (index >= maxNum) index = 0;
-      const QuickEntry entry{static_cast<std::uint16_t>(decodeNum[index]), static_cast<std::uint8_t>(length)};
+      const unsigned symbol = decodeNum[index];
+      const std::uint32_t entry = symbol == symbols.escape ? 0 : MakeEntry(symbol, length);
       const std::uint32_t runEnd = std::min(end, (prefix | (run - 1)) + 1);
       std::fill(quick.begin() + prefix, quick.begin() + runEnd, entry);
       prefix = runEnd;
     }
   }
-  std::fill(quick.begin() + prefix, quick.end(), QuickEntry{0, 0});  // longer codes
+  std::fill(quick.begin() + prefix, quick.begin() + size, 0u);  // longer codes
 }
 
-void RarDecodeTable::Locate(std::uint32_t v, unsigned& length, std::uint32_t& index) const {
-  length = 15;
+std::uint32_t RarDecodeTable::MakeEntry(unsigned symbol, unsigned length) const {
+  const unsigned extra = extraBits_ != nullptr ? extraBits_[symbol] : 0;
+  return (length + extra) | extra << 8 | symbol << 16;
+}
+
+std::uint32_t RarDecodeTable::LongEntry(std::uint64_t top) const {
+  const auto v = static_cast<std::uint32_t>(top >> 48) & 0xFFFE;
+  unsigned length = 15;
   for (unsigned i = 1; i < 15; ++i) {
     if (v < decodeLen[i]) {
       length = i;
       break;
     }
   }
-  index = decodePos[length] + ((v - decodeLen[length - 1]) >> (16 - length));
+  std::uint32_t index = decodePos[length] + ((v - decodeLen[length - 1]) >> (16 - length));
   if (index >= maxNum) index = 0;
-}
-
-RarDecodeTable::QuickEntry RarDecodeTable::DecodeLong(std::uint32_t v) const {
-  unsigned length = 0;
-  std::uint32_t index = 0;
-  Locate(v, length, index);
-  return {static_cast<std::uint16_t>(decodeNum[index]), static_cast<std::uint8_t>(length)};
+  return MakeEntry(decodeNum[index], length);
 }
 
 }  // namespace rar

@@ -21,41 +21,65 @@ struct RarDecodeTable {
   std::array<std::uint32_t, kAudioSymbols * 2> decodeNum{};  // room for the largest table
   static_assert(kAudioSymbols * 2 >= kMainSymbols);
 
+  // What a table's symbols carry besides their code: the number of extra
+  // bits that follow each symbol's code (none without a list), and one
+  // symbol that leaves the decoding loops (none: `count` or above).
+  struct Symbols {
+    const std::uint8_t* extraBits = nullptr;
+    unsigned escape = ~0u;
+  };
   // Builds the table of `count` symbols from their code lengths (each taken
-  // modulo 16; 0 = unused).
-  void Build(const std::uint8_t* lengths, unsigned count);
-  // Decodes one symbol, always below maxNum. An index outside the table
-  // decodes as decodeNum[0], so corrupt codes never leave the table.
-  // `Input` is RarBitInput or its Cursor.
-  template <class Input>
-  unsigned Decode(Input& in) const {
-    const std::uint32_t v = in.Peek16() & 0xFFFE;
-    QuickEntry q = Quick(v);
-    if (q.length == 0) q = DecodeLong(v);
-    in.Consume(q.length);
-    return q.symbol;
+  // modulo 16; 0 = unused). A full lookup has kQuickBits bits whatever the
+  // longest code, so that it can be read with FullEntry().
+  void Build(const std::uint8_t* lengths, unsigned count, Symbols symbols, bool fullLookup = false);
+  void Build(const std::uint8_t* lengths, unsigned count) { Build(lengths, count, Symbols{}); }
+  // Decodes one symbol, always below maxNum, and consumes its code. An index
+  // outside the table decodes as decodeNum[0], so corrupt codes never leave
+  // the table.
+  unsigned Decode(RarBitInput& in) const {
+    const std::uint32_t e = Entry(std::uint64_t{in.Peek16()} << 48);
+    in.Consume(CodeLength(e));
+    return Symbol(e);
   }
 
-  // Codes of up to kQuickBits bits decode by one lookup of the next
-  // kQuickBits bits; longer ones (length 0 here) by the full comparison.
-  // Both give the same symbol: for a short code neither its length nor its
-  // index depends on the bits after the code.
+  // The decoding loops take a symbol, its code and its extra bits as one
+  // entry: total | extra << 8 | symbol << 16, where `total` is the code
+  // length plus the extra bits, so that one shift consumes both, and the
+  // extra bits are the low `extra` of the next `total` bits.
+  static unsigned Total(std::uint32_t e) { return e & 0xFF; }
+  static unsigned ExtraCount(std::uint32_t e) { return (e >> 8) & 0xFF; }
+  static unsigned CodeLength(std::uint32_t e) { return Total(e) - ExtraCount(e); }
+  static unsigned Symbol(std::uint32_t e) { return e >> 16; }
+  // The extra bits of entry `e` at the front of `top` (left-aligned bits).
+  static std::uint32_t Extra(std::uint32_t e, std::uint64_t top) {
+    return static_cast<std::uint32_t>(top >> (64 - Total(e))) & ((1u << ExtraCount(e)) - 1);
+  }
+
+  // Codes of up to quickBits bits decode by one lookup of the next quickBits
+  // bits; longer ones and the escape symbol (total 0 here) by the full
+  // comparison. Both give the same symbol: for a short code neither its
+  // length nor its index depends on the bits after the code. quickBits is
+  // the longest code length, at most kQuickBits, so that a table of few short
+  // codes (the pre-code, the repeat lengths) fills only the entries its codes
+  // can select.
   static constexpr unsigned kQuickBits = 10;
-  struct QuickEntry {
-    std::uint16_t symbol;
-    std::uint8_t length;
-  };
-  std::array<QuickEntry, 1u << kQuickBits> quick{};
-  // The lookup entry for the next 16 bits `peek`; length 0: a longer code.
-  QuickEntry Quick(std::uint32_t peek) const { return quick[(peek & 0xFFFF) >> (16 - kQuickBits)]; }
-  // The symbol and code length for the next 16 bits `v` (low bit clear) by
-  // the full comparison, for the codes the lookup leaves out. (Returned by
-  // value: an out-parameter would keep a decoding loop's length in memory.)
-  QuickEntry DecodeLong(std::uint32_t v) const;
+  std::array<std::uint32_t, 1u << kQuickBits> quick{};
+  unsigned quickShift = 63;  // 64 - quickBits; quickBits is 1 to kQuickBits
+  // The lookup entry for the next bits, left-aligned in `top`; total 0: a
+  // longer code or the escape symbol.
+  std::uint32_t QuickEntry(std::uint64_t top) const { return quick[top >> quickShift]; }
+  // The same for a table built with a full lookup: a shift by a constant.
+  std::uint32_t FullEntry(std::uint64_t top) const { return quick[top >> (64 - kQuickBits)]; }
+  // The entry for the next bits by the full comparison, for any code.
+  std::uint32_t LongEntry(std::uint64_t top) const;
+  std::uint32_t Entry(std::uint64_t top) const {
+    const std::uint32_t e = QuickEntry(top);
+    return Total(e) != 0 ? e : LongEntry(top);
+  }
 
  private:
-  // The code length and decodeNum index that the 16 bits `v` select.
-  void Locate(std::uint32_t v, unsigned& length, std::uint32_t& index) const;
+  const std::uint8_t* extraBits_ = nullptr;
+  std::uint32_t MakeEntry(unsigned symbol, unsigned length) const;
 };
 
 }  // namespace rar

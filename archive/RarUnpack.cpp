@@ -6,6 +6,21 @@
 
 namespace rar {
 
+namespace {
+
+// The extra bits after each main-table code: a short distance's, or a long
+// match's length bits. (An old distance's length bits follow its
+// repeat-length code.)
+constexpr std::array<std::uint8_t, kMainSymbols> kMainExtraBits = [] {
+  std::array<std::uint8_t, kMainSymbols> bits{};
+  for (unsigned k = 0; k < kShortBits.size(); ++k) bits[kSymShortDist + k] = kShortBits[k];
+  for (unsigned l = 0; l < kLengthBits.size(); ++l) bits[kSymLongMatch + l] = kLengthBits[l];
+  return bits;
+}();
+static_assert(kSymLongMatch + kLengthBits.size() == kMainSymbols);
+
+}  // namespace
+
 void CRarUnpacker::Unpack(std::uint8_t* window, const RarUnpackEntry& entry, RarBitInput::Source source,
                           const Sink* sink) {
   window_ = window;
@@ -21,9 +36,9 @@ void CRarUnpacker::Unpack(std::uint8_t* window, const RarUnpackEntry& entry, Rar
   unpLeft_ = static_cast<std::int64_t>(entry.unpSize) - 1;
   while (unpLeft_ >= 0) {
     if (audio_) {
-      DecodeBytes<true>(window);
+      DecodeAudio(window);
     } else {
-      DecodeBytes<false>(window);
+      DecodeBytes(window);
     }
     if (unpLeft_ < 0) break;
     if (!DecodeStep(window)) return;
@@ -78,11 +93,12 @@ bool CRarUnpacker::ReadTables() {
   if (!ReadLengths(lengths.data(), tableSize)) return false;
 
   if (audio_) {
-    for (unsigned c = 0; c < channels_; ++c) audioTables_[c].Build(&lengths[c * kAudioSymbols], kAudioSymbols);
+    for (unsigned c = 0; c < channels_; ++c)
+      audioTables_[c].Build(&lengths[c * kAudioSymbols], kAudioSymbols, {nullptr, kAudioNewTables});
   } else {
-    mainTable_.Build(&lengths[0], kMainSymbols);
-    distTable_.Build(&lengths[kMainSymbols], kDistSymbols);
-    repTable_.Build(&lengths[kMainSymbols + kDistSymbols], kRepSymbols);
+    mainTable_.Build(&lengths[0], kMainSymbols, {kMainExtraBits.data(), kSymNewTables}, true);
+    distTable_.Build(&lengths[kMainSymbols], kDistSymbols, {kDistBits.data()});
+    repTable_.Build(&lengths[kMainSymbols + kDistSymbols], kRepSymbols, {kLengthBits.data()});
   }
   // Entries beyond this table keep their older values.
   std::copy_n(lengths.begin(), tableSize, prevLengths_.begin());
@@ -92,14 +108,13 @@ bool CRarUnpacker::ReadTables() {
 bool CRarUnpacker::ReadLengths(std::uint8_t* lengths, unsigned tableSize) {
   std::array<std::uint8_t, kPreSymbols> preLengths{};
   for (auto& len : preLengths) len = static_cast<std::uint8_t>(in_.Bits(4));
-  RarDecodeTable pre;
-  pre.Build(preLengths.data(), kPreSymbols);
+  preTable_.Build(preLengths.data(), kPreSymbols);
 
   unsigned i = 0;
   while (i < tableSize) {
     in_.RefillAbove(RarBitInput::kRefillCodeLength);
     if (in_.Overrun()) return false;
-    const unsigned s = pre.Decode(in_);
+    const unsigned s = preTable_.Decode(in_);
     if (s < 16) {
       lengths[i] = static_cast<std::uint8_t>((s + prevLengths_[i]) & 15);
       ++i;
@@ -124,37 +139,34 @@ bool CRarUnpacker::ReadLengths(std::uint8_t* lengths, unsigned tableSize) {
   return true;
 }
 
-template <class Input>
-[[gnu::always_inline]] inline CRarUnpacker::Match CRarUnpacker::DecodeMatch(unsigned symbol, Input& in) {
-  if (symbol >= kSymLongMatch) return DecodeLongMatch(symbol, in);
-  if (symbol >= kSymShortDist) return DecodeShortDistance(symbol, in);
-  if (symbol >= kSymOldDist) return DecodeOldDistance(symbol, in);
+// The match that main-table entry `e` (symbols 256..297, not 269) codes,
+// read from `in` from the entry's code on. A long match reads at most 51
+// bits: a main code with its length bits (20), a distance code with its
+// distance bits (31).
+[[gnu::always_inline]] inline CRarUnpacker::Match CRarUnpacker::DecodeMatch(std::uint32_t e,
+                                                                            RarBitInput::BitBuffer& in) {
+  using T = RarDecodeTable;
+  const unsigned symbol = T::Symbol(e);
+  const std::uint32_t extra = T::Extra(e, in.Top());
+  in.Consume(T::Total(e));
+  if (symbol >= kSymLongMatch) {
+    std::uint32_t length = kLengthBase[symbol - kSymLongMatch] + 3 + extra;
+    const std::uint32_t d = distTable_.Entry(in.Top());
+    const std::uint32_t distance = kDistBase[T::Symbol(d)] + 1 + T::Extra(d, in.Top());
+    in.Consume(T::Total(d));
+    length += (distance >= kDistBonus3) + (distance >= kDistBonus2);
+    return {length, distance};
+  }
+  if (symbol >= kSymShortDist) return {2, kShortBase[symbol - kSymShortDist] + 1 + extra};
+  if (symbol >= kSymOldDist) {
+    const std::uint32_t distance = oldDist_[(oldDistCounter_ - (symbol - kSymRepeatLast)) & 3];
+    const std::uint32_t r = repTable_.Entry(in.Top());
+    std::uint32_t length = kLengthBase[T::Symbol(r)] + 2 + T::Extra(r, in.Top());
+    in.Consume(T::Total(r));
+    length += (distance >= kDistBonus3) + (distance >= kDistBonus2) + (distance >= kDistBonus1);
+    return {length, distance};
+  }
   return {lastLength_, lastDist_};
-}
-
-template <class Input>
-[[gnu::always_inline]] inline CRarUnpacker::Match CRarUnpacker::DecodeOldDistance(unsigned symbol, Input& in) {
-  const std::uint32_t distance = oldDist_[(oldDistCounter_ - (symbol - kSymRepeatLast)) & 3];
-  const unsigned r = repTable_.Decode(in);
-  std::uint32_t length = kLengthBase[r] + 2 + in.Bits(kLengthBits[r]);
-  length += (distance >= kDistBonus3) + (distance >= kDistBonus2) + (distance >= kDistBonus1);
-  return {length, distance};
-}
-
-template <class Input>
-[[gnu::always_inline]] inline CRarUnpacker::Match CRarUnpacker::DecodeShortDistance(unsigned symbol, Input& in) {
-  const unsigned k = symbol - kSymShortDist;
-  return {2, kShortBase[k] + 1 + in.Bits(kShortBits[k])};
-}
-
-template <class Input>
-[[gnu::always_inline]] inline CRarUnpacker::Match CRarUnpacker::DecodeLongMatch(unsigned symbol, Input& in) {
-  const unsigned l = symbol - kSymLongMatch;
-  std::uint32_t length = kLengthBase[l] + 3 + in.Bits(kLengthBits[l]);
-  const unsigned d = distTable_.Decode(in);
-  const std::uint32_t distance = kDistBase[d] + 1 + in.Bits(kDistBits[d]);
-  length += (distance >= kDistBonus3) + (distance >= kDistBonus2);
-  return {length, distance};
 }
 
 [[gnu::always_inline]] inline void CRarUnpacker::RememberMatch(Match m) {
@@ -195,95 +207,156 @@ std::uint32_t CRarUnpacker::WriteStop() const {
   return stop;
 }
 
-template <bool kAudio>
 void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
+  using T = RarDecodeTable;
   const RarBitInput::Cursor start = in_.Pause();
   RarBitInput::BitBuffer in(start);
-  std::uint32_t writePos = writePos_;
-  std::int64_t left = unpLeft_;
-  const unsigned channels = channels_;
-  unsigned channel = channel_;
-  std::int32_t channelDelta = channelDelta_;
+  const std::uint32_t writeStart = writePos_;
+  std::uint32_t writePos = writeStart;
   // One comparison each for input and output per symbol: below these, no
-  // refill, end of input, flush or window end can come (DecodeStep takes
-  // those). The bytes loaded lie beyond the bits consumed, so a load
-  // position within the limit keeps the read position within it. A symbol
-  // with its extra bits reads at most 51 bits, fewer than a topped-up bit
-  // buffer holds.
+  // refill, end of input, flush, window end or end of the entry can come
+  // (DecodeStep takes those; the write position moves as the bytes left
+  // do). The bytes loaded lie beyond the bits consumed, so a load position
+  // within the limit keeps the read position within it. A symbol with its
+  // extra bits reads at most 51 bits, fewer than a topped-up bit buffer
+  // holds.
   const std::uint32_t readStop = std::min(RarBitInput::kRefillStep, start.stopPos);
-  const std::uint32_t writeStop = WriteStop();
-  while (left >= 0 && writePos < writeStop) {
+  const auto writeEnd = static_cast<std::uint32_t>(std::min<std::int64_t>(WriteStop(), writeStart + unpLeft_ + 1));
+  while (writePos < writeEnd) {
     in.Refill();
     if (in.LoadPos() > readStop) break;
-    const RarDecodeTable& table = kAudio ? audioTables_[channel] : mainTable_;
-    const std::uint32_t peek = in.Peek16();
-    RarDecodeTable::QuickEntry q = table.Quick(peek);
-    if (q.length == 0) [[unlikely]]
-      q = table.DecodeLong(peek & 0xFFFE);
-    const unsigned symbol = q.symbol;
-    if (symbol == (kAudio ? kAudioNewTables : kSymNewTables)) [[unlikely]]
-      break;
-    in.Consume(q.length);
-    if constexpr (kAudio) {
-      window[writePos++] = audioState_[channel].Decode(static_cast<std::uint8_t>(symbol), channelDelta);
-      if (++channel == channels) channel = 0;
-      --left;
-    } else if (symbol < 256) {
-      window[writePos++] = static_cast<std::uint8_t>(symbol);
-      --left;
+    std::uint32_t e = mainTable_.FullEntry(in.Top());
+    if (T::Total(e) == 0) [[unlikely]] {
+      e = mainTable_.LongEntry(in.Top());
+      if (T::Symbol(e) == kSymNewTables) break;
+    }
+    if (T::Symbol(e) < 256) {
+      in.Consume(T::Total(e));
+      window[writePos++] = static_cast<std::uint8_t>(T::Symbol(e));
+      continue;
+    }
+    RarBitInput::BitBuffer matchIn = in;  // a copy: `in` itself never leaves the registers
+    const Match m = DecodeMatch(e, matchIn);
+    in = matchIn;
+    if (m.distance - 1 < writePos) [[likely]] {
+      // From bytes already written (distance 1..writePos); the write
+      // position is below writeEnd, so the copy ends before the window end.
+      RememberMatch(m);
+      CopyWritten(window + writePos, m);
+      writePos += m.length;
     } else {
-      RarBitInput::BitBuffer matchIn = in;  // a copy: `in` itself never leaves the registers
-      const Match m = DecodeMatch(symbol, matchIn);
-      in = matchIn;
-      if (m.distance - 1 < writePos) [[likely]] {
-        // From bytes already written (distance 1..writePos); the write
-        // position is below writeStop, so the copy ends before the window end.
-        RememberMatch(m);
-        CopyWritten(window + writePos, m);
-        writePos += m.length;
-        left -= m.length;
-      } else {
-        writePos_ = writePos;
-        unpLeft_ = left;
-        CopyMatch(window, m);
-        writePos = writePos_;
-        left = unpLeft_;
-      }
+      writePos_ = writePos;
+      CopyMatch(window, m);
+      writePos = writePos_;
     }
   }
   in_.Resume(in.Position(start));
   writePos_ = writePos;
-  unpLeft_ = left;
+  unpLeft_ -= writePos - writeStart;
+}
+
+void CRarUnpacker::DecodeAudio(std::uint8_t* __restrict window) {
+  switch (channels_) {
+    case 1: return DecodeAudioFrames<1>(window);
+    case 2: return DecodeAudioFrames<2>(window);
+    case 3: return DecodeAudioFrames<3>(window);
+    default: return DecodeAudioFrames<4>(window);
+  }
+}
+
+template <unsigned kChannels>
+void CRarUnpacker::DecodeAudioFrames(std::uint8_t* __restrict window) {
+  using T = RarDecodeTable;
+  static_assert(kChannels >= 1 && kChannels <= kMaxChannels);
+  if (channel_ != 0 || channels_ != kChannels) return;
+  const RarBitInput::Cursor start = in_.Pause();
+  RarBitInput::BitBuffer in(start);
+  const std::uint32_t writeStart = writePos_;
+  std::uint32_t writePos = writeStart;
+  std::int32_t channelDelta = channelDelta_;
+  unsigned channel = 0;
+  // As in DecodeBytes, but the output limits become one end position of
+  // whole frames, and the input limit is checked once a frame: a top-up
+  // covers three audio codes (15 bits at most each).
+  const std::uint32_t readStop = std::min(RarBitInput::kRefillStep, start.stopPos);
+  const std::uint32_t writeStop = WriteStop();
+  const std::uint64_t room = writeStop > writeStart ? std::min<std::uint64_t>(unpLeft_ + 1, writeStop - writeStart) : 0;
+  const std::uint32_t frameEnd = writeStart + static_cast<std::uint32_t>(room - room % kChannels);
+  // One byte of channel c; false at a table read, which DecodeStep takes.
+  auto decodeByte = [&]<unsigned c>() __attribute__((always_inline)) {
+    const RarDecodeTable& table = audioTables_[c];
+    std::uint32_t e = table.QuickEntry(in.Top());
+    if (T::Total(e) == 0) [[unlikely]] {
+      e = table.LongEntry(in.Top());
+      if (T::Symbol(e) == kAudioNewTables) {
+        channel = c;
+        return false;
+      }
+    }
+    in.Consume(T::Total(e));
+    window[writePos++] = audioState_[c].Decode(static_cast<std::uint8_t>(T::Symbol(e)), channelDelta);
+    return true;
+  };
+  while (writePos != frameEnd) {
+    in.Refill();
+    if (in.LoadPos() > readStop) break;
+    if (!decodeByte.template operator()<0>()) break;
+    if constexpr (kChannels >= 2)
+      if (!decodeByte.template operator()<1>()) break;
+    if constexpr (kChannels >= 3)
+      if (!decodeByte.template operator()<2>()) break;
+    if constexpr (kChannels >= 4) {
+      in.Refill();
+      if (in.LoadPos() > readStop) {
+        channel = 3;
+        break;
+      }
+      if (!decodeByte.template operator()<3>()) break;
+    }
+  }
+  in_.Resume(in.Position(start));
+  writePos_ = writePos;
+  unpLeft_ -= writePos - writeStart;
   channel_ = channel;
   channelDelta_ = channelDelta;
 }
 
 [[gnu::always_inline]] inline bool CRarUnpacker::DecodeStep(std::uint8_t* __restrict window) {
+  using T = RarDecodeTable;
   if (writePos_ == kWindowSize) zeroedFrom_ = 0;  // the output has filled the window
   writePos_ &= kWindowMask;
   in_.RefillAbove(RarBitInput::kRefillStep);
   if (in_.Overrun()) return false;
   if (((flushPos_ - writePos_) & kWindowMask) < kFlushMargin && flushPos_ != writePos_ && !Flush()) return false;
 
+  // After the refill the read position lies at most kRefillStep into the
+  // buffer, so a bit buffer's loads stay in its slack.
+  const RarBitInput::Cursor start = in_.Pause();
+  RarBitInput::BitBuffer in(start);
   if (audio_) {
-    const unsigned symbol = audioTables_[channel_].Decode(in_);
-    if (symbol == kAudioNewTables) return ReadTables();
-    window[writePos_++] = audioState_[channel_].Decode(static_cast<std::uint8_t>(symbol), channelDelta_);
+    const std::uint32_t e = audioTables_[channel_].Entry(in.Top());
+    in.Consume(T::Total(e));
+    in_.Resume(in.Position(start));
+    if (T::Symbol(e) == kAudioNewTables) return ReadTables();
+    window[writePos_++] = audioState_[channel_].Decode(static_cast<std::uint8_t>(T::Symbol(e)), channelDelta_);
     if (++channel_ == channels_) channel_ = 0;
     --unpLeft_;
     return true;
   }
 
-  const unsigned symbol = mainTable_.Decode(in_);
-  if (symbol < 256) {
+  const std::uint32_t e = mainTable_.Entry(in.Top());
+  const unsigned symbol = T::Symbol(e);
+  if (symbol < 256 || symbol == kSymNewTables) {
+    in.Consume(T::Total(e));
+    in_.Resume(in.Position(start));
+    if (symbol == kSymNewTables) return ReadTables();
     window[writePos_++] = static_cast<std::uint8_t>(symbol);
     --unpLeft_;
     return true;
   }
-  if (symbol == kSymNewTables) return ReadTables();
-  RarBitInput::Cursor in = in_.Pause();
-  const Match m = DecodeMatch(symbol, in);
-  in_.Resume(in);
+  const Match m = DecodeMatch(e, in);
+  in_.Resume(in.Position(start));
+  unpLeft_ -= m.length;
   CopyMatch(window, m);
   return true;
 }
@@ -307,7 +380,6 @@ void CRarUnpacker::ZeroUnwritten(std::uint8_t* window, Match m) {
 
 void CRarUnpacker::CopyMatch(std::uint8_t* __restrict window, Match m) {
   RememberMatch(m);
-  unpLeft_ -= m.length;
   if ((m.distance > writePos_ || m.distance == 0) && zeroedFrom_ != 0) ZeroUnwritten(window, m);
   const std::uint32_t src = (writePos_ - m.distance) & kWindowMask;
   if (writePos_ + m.length <= kWindowSize && src + m.length <= kWindowSize) {

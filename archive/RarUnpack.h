@@ -50,11 +50,18 @@ class CRarUnpacker {
   // One symbol. The window comes as a restrict pointer: its byte stores then
   // cannot alias this object's members, which stay in registers.
   bool DecodeStep(std::uint8_t* __restrict window);  // false: decoding ends here
-  // Runs the steps that need no refill, flush or table read (literals,
-  // matches, audio bytes) with the hot state in locals, up to the first step
-  // that needs more; DecodeStep then takes that step from its start.
-  template <bool kAudio>
+  // Runs the LZ steps that need no refill, flush or table read (literals,
+  // matches) with the hot state in locals, up to the first step that needs
+  // more; DecodeStep then takes that step from its start.
   void DecodeBytes(std::uint8_t* __restrict window);
+  // The same for audio, in whole frames (one byte of each of kChannels
+  // channels, from channel 0), so that the channel of each byte, and with it
+  // its table and predictor, is known at compile time. Decodes nothing when
+  // the next byte is not the start of a frame: DecodeStep takes such bytes.
+  template <unsigned kChannels>
+  void DecodeAudioFrames(std::uint8_t* __restrict window);
+  // DecodeAudioFrames for the current channel count.
+  void DecodeAudio(std::uint8_t* __restrict window);
   std::uint32_t WriteStop() const;
   // Copies match `m` (distance 1 to the write position) to `dst`, the write
   // position, when neither side wraps.
@@ -66,16 +73,9 @@ class CRarUnpacker {
   // Zeroes the never-written part of the window that match `m` would read:
   // before the first output, or at the write position itself (distance 0).
   void ZeroUnwritten(std::uint8_t* window, Match m);
-  // The match that main-table symbol 256..297 (not 269) codes, with its
-  // extra bits and distance symbol from `in` (a cursor or a bit buffer).
-  template <class Input>
-  Match DecodeMatch(unsigned symbol, Input& in);
-  template <class Input>
-  Match DecodeOldDistance(unsigned symbol, Input& in);
-  template <class Input>
-  Match DecodeShortDistance(unsigned symbol, Input& in);
-  template <class Input>
-  Match DecodeLongMatch(unsigned symbol, Input& in);
+  // The match that main-table entry `e` (symbol 256..297, not 269) codes,
+  // with its extra bits and its distance or repeat-length code from `in`.
+  Match DecodeMatch(std::uint32_t e, RarBitInput::BitBuffer& in);
   // Delivers the window bytes from the flush position up to the write position.
   bool Flush();
   unsigned DecodeTableSymbol() {
@@ -95,6 +95,9 @@ class CRarUnpacker {
   std::uint64_t delivered_ = 0, unpSize_ = 0;
 
   RarDecodeTable mainTable_, distTable_, repTable_;
+  // The pre-code of the table being read: kept here, as Build sets every
+  // part that decoding reads, so that a table read clears no table.
+  RarDecodeTable preTable_;
   std::array<RarDecodeTable, kMaxChannels> audioTables_;
   std::array<std::uint8_t, kMaxTableSize> prevLengths_{};
 

@@ -51,6 +51,13 @@ bool LoadTexture(const char* name, IDirect3DDevice8* device, CFileLoader* loader
   return SUCCEEDED(result);
 }
 
+DWORD PictureMipFilter(IDirect3DTexture8* texture, float width, float height) {
+  D3DSURFACE_DESC top{};
+  if (!texture || FAILED(texture->GetLevelDesc(0, &top))) return D3DTEXF_LINEAR;
+  const bool minified = static_cast<float>(top.Width) > width || static_cast<float>(top.Height) > height;
+  return minified ? D3DTEXF_LINEAR : D3DTEXF_NONE;
+}
+
 HRESULT SetTextureTarget(IDirect3DDevice8* device, IDirect3DTexture8* texture,
                          IDirect3DSurface8* depthStencil) {
   IDirect3DSurface8* surface = nullptr;

@@ -36,6 +36,13 @@ class CPreparedPictures {
 // Installs `pictures` for LoadTexture; null for none (the default).
 void SetPreparedPictures(CPreparedPictures* pictures);
 
+// The mip filter for `texture` drawn once over width x height pixels (its
+// texture coordinates spanning 0 to 1 across them): none where level 0 has no
+// more texels than pixels along either axis (1:1 or magnified), since every
+// pixel then samples level 0 whatever the filter and without one the
+// rasteriser need not work out a level at each pixel; linear otherwise.
+DWORD PictureMipFilter(IDirect3DTexture8* texture, float width, float height);
+
 // Makes level 0 of `texture` the render target, with `depthStencil` as its
 // depth surface (which resets the viewport to the whole texture).
 HRESULT SetTextureTarget(IDirect3DDevice8* device, IDirect3DTexture8* texture,

@@ -9,6 +9,7 @@
 
 bool g_showDebugText = false;
 FrameOverlayHook g_frameOverlayHook = nullptr;
+FrameRateHook g_frameRateHook = nullptr;
 
 namespace {
 
@@ -27,10 +28,10 @@ bool DrawFrame(DWORD elapsed, const MainLoopServices& services) {
   handler.CountFrame();
   IDirect3DDevice8* device = handler.device;
   if (g_showDebugText) {
+    const float fps = g_frameRateHook ? g_frameRateHook() : *handler.GetFps();
     device->BeginScene();
     services.font->DrawFormatted(2.0f, 0.0f, kDebugTextColour, 0, "time: %.2f\nfps: %.2f\n(%s)\n",
-                                 elapsed * 0.001, static_cast<double>(*handler.GetFps()),
-                                 handler.GetDeviceText());
+                                 elapsed * 0.001, static_cast<double>(fps), handler.GetDeviceText());
     device->EndScene();
   }
   if (g_frameOverlayHook) g_frameOverlayHook(services, elapsed);

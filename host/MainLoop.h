@@ -23,6 +23,12 @@ struct MainLoopServices {
 using FrameOverlayHook = void (*)(const MainLoopServices& services, DWORD elapsed);
 extern FrameOverlayHook g_frameOverlayHook;
 
+// A tool that drives the show's clock itself (paused, faster, slower) gives
+// the time/fps line the rate at which it really draws. Null for the show:
+// the device manager's count on the show's clock.
+using FrameRateHook = float (*)();
+extern FrameRateHook g_frameRateHook;
+
 // Polls messages and draws one frame whenever none is waiting, with the
 // milliseconds since `startTime`; returns when a quit message is taken or
 // after presenting the frame in which the demo manager reports the end.

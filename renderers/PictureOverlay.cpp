@@ -75,6 +75,10 @@ bool CPictureOverlay::render(IDirect3DSurface8*, IDirect3DSurface8*, DWORD, DWOR
   device->SetTransform(D3DTS_VIEW, &view);
   device->SetTransform(D3DTS_PROJECTION, &projection);
   states.textureFactor = NextGrey(g_spectrum) * 0x01010101u;  // grey with alpha g
+  D3DVIEWPORT8 viewport{};  // the quad covers it
+  device->GetViewport(&viewport);
+  states.mipFilter[0] = PictureMipFilter(texture.get(), static_cast<float>(viewport.Width),
+                                         static_cast<float>(viewport.Height));
   services->stateManager->Apply(states);
   device->SetVertexShader(D3DFVF_XYZ | D3DFVF_TEX1);
   device->SetStreamSource(0, quadVertices->buffer, sizeof(ScreenQuadVertex));

@@ -61,6 +61,12 @@ bool CTextLayer::render() {
   const GlobalObject* services = PublishedServicesIfAny();
   if (!services) return false;
   IDirect3DDevice8* device = services->device;
+  // The picture keeps its size on the virtual screen, which fills the viewport.
+  D3DVIEWPORT8 viewport{};
+  device->GetViewport(&viewport);
+  renderState.mipFilter[0] =
+      PictureMipFilter(texture.get(), static_cast<float>(imageInfo.Width) * viewport.Width / kVirtualWidth,
+                       static_cast<float>(imageInfo.Height) * viewport.Height / kVirtualHeight);
   device->BeginScene();
   services->stateManager->Apply(renderState);
   device->SetTransform(D3DTS_WORLD, &world);

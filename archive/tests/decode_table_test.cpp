@@ -65,11 +65,13 @@ TEST(DecodeTable, LookupMatchesTheDefinitionForEveryInput) {
     for (auto& l : lengths) l = static_cast<std::uint8_t>(rng() % (t < 6 ? 16 : 8) == 0 ? 0 : 1 + rng() % 15);
     tables.push_back(lengths);
   }
+  // One table rebuilt for every case, as the decoder rebuilds its tables:
+  // nothing of an earlier build may show through.
+  rar::RarDecodeTable table;
   for (std::size_t t = 0; t < tables.size(); ++t) {
     SCOPED_TRACE(t);
     const std::vector<std::uint8_t>& lengths = tables[t];
     const Reference reference(lengths);
-    rar::RarDecodeTable table;
     table.Build(lengths.data(), static_cast<unsigned>(lengths.size()));
     // Every 16-bit pattern in turn, one per 16-bit word of one stream; after
     // each symbol the rest of its word is skipped.

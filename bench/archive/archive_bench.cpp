@@ -1,6 +1,10 @@
 // For each corpus file: RAR 2.0 decoding speed (MB/s of output) against
-// zlib's inflate of the same file packed as gzip -9, measured in the same run,
-// and the packed size over the gzip -9 size.
+// zlib's inflate of the same file deflated at level 9, measured in the same
+// run, and the packed size over the deflated size.
+//
+// Both sides are bare streams, without a check: the RAR entry's CRC-32 is
+// the reader's job after decoding, so zlib gets no gzip wrapper either,
+// whose inflate would compute a CRC-32 of everything it writes.
 //
 //   archive_bench [--benchmark_filter=...]   (corpus: generated samples, the
 //   shared fixtures' expected files, the program's sources as one text, and
@@ -29,9 +33,11 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes GzipBest(const Bytes& in) {
+constexpr int kRawDeflate = -15;  // windowBits: a 32 KB window, no header or check
+
+Bytes DeflateBest(const Bytes& in) {
   z_stream z{};
-  deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+  deflateInit2(&z, 9, Z_DEFLATED, kRawDeflate, 9, Z_DEFAULT_STRATEGY);
   Bytes out(deflateBound(&z, static_cast<uLong>(in.size())) + 32);
   z.next_in = const_cast<Bytef*>(in.data());
   z.avail_in = static_cast<uInt>(in.size());
@@ -47,9 +53,9 @@ Bytes GzipBest(const Bytes& in) {
 // archive reader keeps its unpacker): each entry pays its own set-up only.
 struct Inflater {
   z_stream z{};
-  Inflater() { inflateInit2(&z, 15 + 16); }
+  Inflater() { inflateInit2(&z, kRawDeflate); }
   ~Inflater() { inflateEnd(&z); }
-  void Gunzip(const Bytes& in, Bytes& out) {
+  void Inflate(const Bytes& in, Bytes& out) {
     inflateReset(&z);
     z.next_in = const_cast<Bytef*>(in.data());
     z.avail_in = static_cast<uInt>(in.size());
@@ -83,7 +89,7 @@ double Seconds(const std::function<void()>& f) {
 }
 
 void Compare(benchmark::State& state, const Bytes& data) {
-  const Bytes gz = GzipBest(data);
+  const Bytes deflated = DeflateBest(data);
   const Bytes packed = rar::CRar20Encoder(5).EncodeEntry(data.data(), data.size(), false).packed;
   Bytes out(data.size()), zout(data.size());
   Bytes window(rar::kWindowSize);
@@ -92,14 +98,14 @@ void Compare(benchmark::State& state, const Bytes& data) {
   double rarSeconds = 0, zlibSeconds = 0;
   for (auto _ : state) {
     rarSeconds += Seconds([&] { RarDecode(*unpacker, packed, window.data(), out); });
-    zlibSeconds += Seconds([&] { inflater.Gunzip(gz, zout); });
+    zlibSeconds += Seconds([&] { inflater.Inflate(deflated, zout); });
   }
   if (out != data || zout != data) state.SkipWithError("a decoder gave other bytes");
   const double mb = static_cast<double>(data.size()) * static_cast<double>(state.iterations()) / 1e6;
   state.counters["rar_MBps"] = mb / rarSeconds;
   state.counters["zlib_MBps"] = mb / zlibSeconds;
   state.counters["speed_ratio"] = zlibSeconds / rarSeconds;  // above 1: faster than inflate
-  state.counters["size_ratio"] = static_cast<double>(packed.size()) / static_cast<double>(gz.size());
+  state.counters["size_ratio"] = static_cast<double>(packed.size()) / static_cast<double>(deflated.size());
 }
 
 Bytes Text(std::size_t size) {

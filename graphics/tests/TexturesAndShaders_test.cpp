@@ -177,6 +177,24 @@ TEST(SetMatrixConstants, LoadsTheTransposeIntoFourRegisters) {
   EXPECT_EQ(device.calls, std::vector<std::string>{"VSC 5 4" + RecordingDevice::M(&t)});
 }
 
+TEST(PictureMipFilter, NoneUnlessLevelZeroHasMoreTexelsThanPixelsAlongAnAxis) {
+  GlDevice gl(64, 64);
+  REQUIRE_DEVICE(gl);
+  IDirect3DTexture8* texture = nullptr;
+  ASSERT_EQ(gl.device->CreateTexture(64, 16, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture), D3D_OK);
+  const struct {
+    float width, height;
+    DWORD filter;
+  } cases[] = {
+      {64, 16, D3DTEXF_NONE},      {102.4f, 25.6f, D3DTEXF_NONE}, {1000, 16, D3DTEXF_NONE},
+      {63.9f, 16, D3DTEXF_LINEAR}, {64, 15, D3DTEXF_LINEAR},       {32, 32, D3DTEXF_LINEAR},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PictureMipFilter(texture, c.width, c.height), c.filter) << c.width << " x " << c.height;
+  EXPECT_EQ(PictureMipFilter(nullptr, 64, 16), DWORD{D3DTEXF_LINEAR});
+  texture->Release();
+}
+
 TEST(SetTextureTarget, MakesLevelZeroTheTargetWithItsViewport) {
   GlDevice gl(64, 64);
   REQUIRE_DEVICE(gl);

@@ -57,6 +57,8 @@ class Session {
 
   static Session* current;
 
+  float FramesPerSecond() const { return static_cast<float>(fps_); }
+
   int Run();
 
   DWORD Clock() {
@@ -216,6 +218,7 @@ void PresentHook(const ZekPresentedFrame* frame, void*) { Session::current->OnPr
 void DialogDriver(HWND dialog) { Session::current->AnswerDialog(dialog); }
 BOOL InputSource(MSG* message) { return Session::current->Input(message); }
 void StatusHook(const MainLoopServices& services, DWORD) { Session::current->DrawStatus(services); }
+float DrawingRate() { return Session::current->FramesPerSecond(); }
 
 int Session::Run() {
   current = this;
@@ -224,6 +227,7 @@ int Session::Run() {
   ZekSetMessageSource(&InputSource);
   ZekSetPresentHook(&PresentHook, this, observer_.wantsPixels ? TRUE : FALSE);
   g_frameOverlayHook = &StatusHook;
+  g_frameRateHook = &DrawingRate;
   g_fileLoaderOverride = data_ ? data_->loader() : nullptr;
   zek::sound::UseVirtualOutput(true);
 
@@ -233,6 +237,7 @@ int Session::Run() {
                                SW_SHOWNORMAL);
 
   g_frameOverlayHook = nullptr;
+  g_frameRateHook = nullptr;
   g_fileLoaderOverride = nullptr;
   ZekSetPresentHook(nullptr, nullptr, FALSE);
   ZekSetMessageSource(nullptr);

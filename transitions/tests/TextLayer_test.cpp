@@ -125,6 +125,26 @@ TEST_F(TextLayerAt1024, A512PixelPictureKeepsItsShareOfTheScreen) {
   EXPECT_TRUE(column(50) && !column(52)) << "32 picture rows cover 51.2 screen rows";
 }
 
+// The 512 x 32 picture keeps its share of the screen: 1:1 at 640 x 480,
+// magnified above, minified below, where alone it needs a mip filter.
+TEST(TextLayerMipFilter, OnlyAMinifiedPictureIsSampledWithAMipFilter) {
+  const struct {
+    UINT width, height;
+    DWORD filter;
+  } cases[] = {{320, 240, D3DTEXF_LINEAR}, {640, 480, D3DTEXF_NONE}, {1024, 768, D3DTEXF_NONE}};
+  for (const auto& c : cases) {
+    DrawingHost host(c.width, c.height);
+    ASSERT_TRUE(host.Ready()) << "no Direct3D device and render targets (is DISPLAY set?)";
+    host.loader.files["gfx/white.tga"] = MakeTga(512, 32, std::vector<DWORD>(512 * 32, 0xFFFFFFFFu));
+    CTextLayer layer("t_text", 0, 1000, "gfx/white.tga");
+    ASSERT_TRUE(layer.update(0));
+    ASSERT_TRUE(layer.render());
+    DWORD used = 0;
+    host.Device()->GetTextureStageState(0, D3DTSS_MIPFILTER, &used);
+    EXPECT_EQ(used, c.filter) << c.width << " x " << c.height;
+  }
+}
+
 TEST_F(TextLayerTest, AMissingPictureThrowsWithItsName) {
   try {
     CTextLayer layer("t_intro_text1", 0, 22500, "gfx/intro_text1b.tga");

@@ -156,34 +156,43 @@ TEST_F(MainLoopTest, DTwiceShowsThenHidesTheDebugText) {
   EXPECT_FALSE(g_showDebugText);
 }
 
-// On a real device: the frame's picture equals the three expected lines drawn
-// by the font directly.
-TEST_F(MainLoopTest, DebugTextShowsSecondsFpsAndDeviceOnThreeLines) {
-  GlDevice gl(320, 240);
-  ASSERT_NE(gl.device, nullptr);
-  CZt3_StateManager states(gl.device);
-  CBitmapFont font("Arial", 12, kFontBold, &states, gl.device);
-  std::strcpy(handler_.deviceText, "HAL (hw vp): test");
-  handler_.device = gl.device;
-  AddTransition(100000, 200000);  // pending all along: nothing else draws
-  const auto clear = [&] { gl.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0); };
-  clear();
-  g_now = kStartTime + 12339;  // the drawn pass starts 1 ms later, at 12.34 s
-  g_script.assign({Key('D'), kIdle, Key(VK_ESCAPE)});
-  RunMainLoop(kStartTime, MainLoopServices{manager_.get(), &handler_, &font, false});
-  const std::vector<DWORD> drawn = gl.ReadBack();
-  ASSERT_FALSE(drawn.empty());
-  EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [](DWORD p) { return p != 0; }), 100);
+float TwelveAndAHalf() { return 12.5f; }
 
-  char fps[32];
-  std::snprintf(fps, sizeof fps, "%.2f", static_cast<double>(handler_.fps));
-  const std::string expected = std::string("time: 12.34\nfps: ") + fps + "\n(HAL (hw vp): test)\n";
-  clear();
-  gl.device->BeginScene();
-  font.DrawString(2.0f, 0.0f, 0xFFFFFF00, expected.c_str(), 0);
-  gl.device->EndScene();
-  EXPECT_EQ(drawn, gl.ReadBack()) << expected;
-  handler_.device = nullptr;
+// On a real device: the frame's picture equals the three expected lines drawn
+// by the font directly; the fps is the device manager's count, or the rate a
+// tool's hook gives. A fresh device for each: before its first frame it adds
+// no present latency to the time.
+TEST_F(MainLoopTest, DebugTextShowsSecondsFpsAndDeviceOnThreeLines) {
+  for (const FrameRateHook hook : {FrameRateHook{nullptr}, &TwelveAndAHalf}) {
+    GlDevice gl(320, 240);
+    ASSERT_NE(gl.device, nullptr);
+    CZt3_StateManager states(gl.device);
+    CBitmapFont font("Arial", 12, kFontBold, &states, gl.device);
+    SetUp();
+    std::strcpy(handler_.deviceText, "HAL (hw vp): test");
+    handler_.device = gl.device;
+    AddTransition(100000, 200000);  // pending all along: nothing else draws
+    const auto clear = [&] { gl.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0); };
+    clear();
+    g_now = kStartTime + 12339;  // the drawn pass starts 1 ms later, at 12.34 s
+    g_script.assign({Key('D'), kIdle, Key(VK_ESCAPE)});
+    g_frameRateHook = hook;
+    RunMainLoop(kStartTime, MainLoopServices{manager_.get(), &handler_, &font, false});
+    g_frameRateHook = nullptr;
+    const std::vector<DWORD> drawn = gl.ReadBack();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [](DWORD p) { return p != 0; }), 100);
+
+    char fps[32];
+    std::snprintf(fps, sizeof fps, "%.2f", static_cast<double>(hook ? hook() : handler_.fps));
+    const std::string expected = std::string("time: 12.34\nfps: ") + fps + "\n(HAL (hw vp): test)\n";
+    clear();
+    gl.device->BeginScene();
+    font.DrawString(2.0f, 0.0f, 0xFFFFFF00, expected.c_str(), 0);
+    gl.device->EndScene();
+    EXPECT_EQ(drawn, gl.ReadBack()) << expected;
+    handler_.device = nullptr;
+  }
 }
 
 TEST_F(MainLoopTest, EscapeAndClosingTheWindowEndTheLoop) {

@@ -47,6 +47,7 @@ struct RenderTargets {
 struct TextureBinding {
   BackendHandle texture = 0;
   DWORD lod = 0;  // the most detailed level the texture allows (SetLOD)
+  DWORD levels = 1;
 };
 
 // The objects bound for a draw, as handles.

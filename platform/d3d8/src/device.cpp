@@ -16,7 +16,7 @@
 namespace zek::d3d8 {
 
 HRESULT GetDeviceOf(const Lifetime& object, IDirect3DDevice8** out) {
-  ZEK_REFUSE_IF(!out);
+  ZEK_REFUSE_IF_IN("GetDevice", !out);
   object.device().AddRef();
   *out = &object.device();
   return D3D_OK;

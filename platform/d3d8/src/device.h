@@ -172,7 +172,7 @@ class DeviceImpl final : public IDirect3DDevice8 {
   bool CreateImplicitSurfaces();
   void ApplyPresentation();
   void ResetViewportToTarget();
-  HRESULT Draw(DrawCall& call, UINT primitives);
+  HRESULT Draw(const char* caller, DrawCall& call, UINT primitives);  // caller: the public call, for refusals
   RenderTargets Targets() const;
   DrawInputs Inputs() const;
   const VertexLayout* CurrentLayout(const VertexShaderObject** shader) const;

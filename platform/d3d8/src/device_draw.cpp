@@ -34,7 +34,8 @@ RenderTargets DeviceImpl::Targets() const {
 DrawInputs DeviceImpl::Inputs() const {
   DrawInputs inputs;
   for (DWORD i = 0; i < kMaxTextureStages; ++i) {
-    if (TextureImpl* texture = bound_.textures[i]) inputs.textures[i] = {texture->handle(), texture->GetLOD()};
+    if (TextureImpl* texture = bound_.textures[i])
+      inputs.textures[i] = {texture->handle(), texture->GetLOD(), texture->GetLevelCount()};
   }
   for (DWORD i = 0; i < kMaxStreams; ++i) {
     if (bound_.streams[i]) inputs.streams[i] = bound_.streams[i]->handle();
@@ -55,19 +56,19 @@ const VertexLayout* DeviceImpl::CurrentLayout(const VertexShaderObject** shader)
   return &found->second->layout;
 }
 
-HRESULT DeviceImpl::Draw(DrawCall& call, UINT primitives) {
-  ZEK_REFUSE_IF(primitives == 0 || primitives > kMaxPrimitives);
+HRESULT DeviceImpl::Draw(const char* caller, DrawCall& call, UINT primitives) {
+  ZEK_REFUSE_IF_IN(caller, primitives == 0 || primitives > kMaxPrimitives);
   call.vertexCount = VerticesFor(call.type, primitives);
-  ZEK_REFUSE_IF(call.vertexCount == 0);
+  ZEK_REFUSE_IF_IN(caller, call.vertexCount == 0);
   call.layout = CurrentLayout(&call.shader);
-  ZEK_REFUSE_IF(!call.layout || call.layout->elements.empty());
+  ZEK_REFUSE_IF_IN(caller, !call.layout || call.layout->elements.empty());
   if (!call.userVertices) {
     for (const VertexElement& e : call.layout->elements) {
       const VertexBufferImpl* buffer = bound_.streams[e.stream];
-      ZEK_REFUSE_IF(!buffer);
+      ZEK_REFUSE_IF_IN(caller, !buffer);
       const ULONGLONG lastByte = (static_cast<ULONGLONG>(call.first) + call.vertexCount - 1) *
                                      state_.streamStrides[e.stream] + e.offset + VertexTypeSize(e.type);
-      ZEK_REFUSE_IF(!call.indexed && lastByte > buffer->size(), "would read past the end of the buffer");
+      ZEK_REFUSE_IF_IN(caller, !call.indexed && lastByte > buffer->size(), "would read past the end of the buffer");
     }
   }
   backend_->Draw(state_, Targets(), Inputs(), call);
@@ -79,7 +80,7 @@ HRESULT DeviceImpl::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count)
   DrawCall call{};
   call.type = type;
   call.first = start;
-  return Draw(call, count);
+  return Draw(__func__, call, count);
 }
 
 HRESULT DeviceImpl::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT, UINT, UINT startIndex, UINT count) {
@@ -91,7 +92,7 @@ HRESULT DeviceImpl::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT, UINT, UINT
   call.indexed = true;
   const ULONGLONG end = (static_cast<ULONGLONG>(startIndex) + VerticesFor(type, count)) * bound_.indices->indexSize();
   ZEK_REFUSE_IF(end > bound_.indices->size());
-  return Draw(call, count);
+  return Draw(__func__, call, count);
 }
 
 HRESULT DeviceImpl::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const void* data, UINT stride) {
@@ -101,7 +102,7 @@ HRESULT DeviceImpl::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT count, const voi
   call.userVertices = data;
   call.userStride = stride;
   call.userVertexBytes = VerticesFor(type, count) * stride;
-  const HRESULT hr = Draw(call, count);
+  const HRESULT hr = Draw(__func__, call, count);
   Rebind<VertexBufferImpl>(bound_.streams[0], nullptr);  // Direct3D leaves stream 0 unset afterwards
   state_.streamStrides[0] = 0;
   return hr;
@@ -119,7 +120,7 @@ HRESULT DeviceImpl::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex,
   call.userVertexBytes = (minIndex + vertices) * stride;
   call.userIndices = indices;
   call.userIndexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
-  const HRESULT hr = Draw(call, count);
+  const HRESULT hr = Draw(__func__, call, count);
   Rebind<VertexBufferImpl>(bound_.streams[0], nullptr);
   state_.streamStrides[0] = 0;
   Rebind<IndexBufferImpl>(bound_.indices, nullptr);

@@ -30,8 +30,9 @@ std::size_t ShaderLength(const DWORD* tokens) {
   return 0;
 }
 
-HRESULT CopyOut(const std::vector<DWORD>& tokens, void* data, DWORD* size) {
-  ZEK_REFUSE_IF(!size);
+// caller: the public call, for refusals.
+HRESULT CopyOut(const char* caller, const std::vector<DWORD>& tokens, void* data, DWORD* size) {
+  ZEK_REFUSE_IF_IN(caller, !size);
   const DWORD bytes = static_cast<DWORD>(tokens.size() * sizeof(DWORD));
   if (!data) {
     *size = bytes;
@@ -116,13 +117,13 @@ HRESULT DeviceImpl::GetVertexShaderConstant(DWORD reg, void* data, DWORD count) 
 HRESULT DeviceImpl::GetVertexShaderDeclaration(DWORD handle, void* data, DWORD* size) {
   auto found = shaders_.find(handle);
   ZEK_REFUSE_IF(found == shaders_.end());
-  return CopyOut(found->second->declaration, data, size);
+  return CopyOut(__func__, found->second->declaration, data, size);
 }
 
 HRESULT DeviceImpl::GetVertexShaderFunction(DWORD handle, void* data, DWORD* size) {
   auto found = shaders_.find(handle);
   ZEK_REFUSE_IF(found == shaders_.end());
-  return CopyOut(found->second->function, data, size);
+  return CopyOut(__func__, found->second->function, data, size);
 }
 
 HRESULT DeviceImpl::CreatePixelShader(const DWORD*, DWORD*) { ZEK_REFUSE("not offered by this device"); }

@@ -1,15 +1,16 @@
 // OpenGL entry points (libepoxy) and the debug-only error checks. In debug
-// builds the context is a debug context whose driver messages (which name
-// the OpenGL call that failed) are printed as they happen, and ZEK_GL_CHECK
-// names the backend function, the step and the OpenGL error after each group
-// of calls; release builds compile both away.
+// builds ZEK_GL_CHECK prints each OpenGL error once after each group of
+// calls, with the backend function and the step; the context is a debug
+// context, and where its driver describes an error (naming the OpenGL call
+// that failed) the line carries that description. Release builds compile
+// both away.
 #pragma once
 
 #include <epoxy/gl.h>
 
 namespace zek::d3d8 {
 void ReportGlErrors(const char* function, const char* step, const char* file, int line);
-// Prints the driver's messages about errors on the current context.
+// Has the driver describe errors on the current context to ZEK_GL_CHECK.
 void ReportGlDebugMessages();
 }  // namespace zek::d3d8
 

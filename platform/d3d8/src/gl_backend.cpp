@@ -190,8 +190,11 @@ void GlBackend::BindTextures(const DeviceState& state, const DrawInputs& inputs,
     const auto& ts = state.stageStates[i];
     // The most detailed level in use: the stage's limit or the texture's own (SetLOD).
     const DWORD topLevel = std::max(ts[D3DTSS_MAXMIPLEVEL], inputs.textures[i].lod);
+    // A texture of one level samples the same with or without a mip filter;
+    // without one the rasteriser need not work out a level at every pixel.
+    const DWORD mip = inputs.textures[i].levels > 1 ? ts[D3DTSS_MIPFILTER] : DWORD{D3DTEXF_NONE};
     SamplerShadow want{ts[D3DTSS_ADDRESSU], ts[D3DTSS_ADDRESSV], ts[D3DTSS_MAGFILTER], ts[D3DTSS_MINFILTER],
-                       ts[D3DTSS_MIPFILTER], topLevel, ts[D3DTSS_MIPMAPLODBIAS], ts[D3DTSS_BORDERCOLOR]};
+                       mip, topLevel, ts[D3DTSS_MIPMAPLODBIAS], ts[D3DTSS_BORDERCOLOR]};
     if (!(want == samplerState_[i])) {
       const GLuint s = samplers_[i];
       glSamplerParameteri(s, GL_TEXTURE_WRAP_S, static_cast<GLint>(Lookup(kGlAddress, want.addressU, GL_REPEAT)));

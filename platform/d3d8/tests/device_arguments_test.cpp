@@ -118,5 +118,32 @@ TEST_F(ArgumentTest, RefusalsNameTheCallOnce) {
             "d3d8: GetClipStatus: invalid call: not offered by this device\n");
 }
 
+// The draw calls share their checks; a refusal there names the call made,
+// once per call. (Each check prints once per process: these are checks no
+// other test makes of these calls.)
+TEST_F(ArgumentTest, SharedDrawChecksNameTheCallMade) {
+  IDirect3DIndexBuffer8* indices = nullptr;
+  ASSERT_EQ(device_->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices), D3D_OK);
+  const float vertex[3] = {};
+  const std::uint16_t index[3] = {};
+  testing::internal::CaptureStderr();
+  for (int frame = 0; frame < 2; ++frame) {
+    ASSERT_EQ(device_->SetIndices(indices, 0), D3D_OK);  // DrawIndexedPrimitiveUP unsets them
+    EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 3, 0, 0), D3DERR_INVALIDCALL);
+    // One primitive, with no vertex format set.
+    EXPECT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, vertex, sizeof(vertex)), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device_->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 1, 1, index, D3DFMT_INDEX16, vertex,
+                                              sizeof(vertex)),
+              D3DERR_INVALIDCALL);
+  }
+  const std::string none = ": invalid call: primitives == 0 || primitives > kMaxPrimitives\n";
+  const std::string noFormat = ": invalid call: !call.layout || call.layout->elements.empty()\n";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "d3d8: DrawPrimitive" + none + "d3d8: DrawIndexedPrimitive" + none +
+                                                        "d3d8: DrawPrimitiveUP" + noFormat +
+                                                        "d3d8: DrawIndexedPrimitiveUP" + noFormat);
+  indices->Release();
+}
+
 }  // namespace
 }  // namespace d3d8test
