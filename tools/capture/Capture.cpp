@@ -72,7 +72,10 @@ class Session {
   }
 
   void OnPresent(const ZekPresentedFrame& presented) {
-    if (!started_) return;  // the loading screen
+    if (!started_) {  // the loading screen
+      if (options_.bench && !queryWhileLoading_) queryWhileLoading_.emplace();
+      return;
+    }
     startupTimer_.OnFirstFrame(std::chrono::steady_clock::now());
     if (preroll_) {  // drawn for the overlays' history, neither shown nor timed
       if (++*preroll_ == schedule_.Frame(presented_)) preroll_.reset();
@@ -165,6 +168,7 @@ class Session {
     const std::uint64_t first = schedule_.Frame(0);
     if (!schedule_.Count() && last >= first) progress_.SetTotal(last - first + 1);
     if (options_.bench) {
+      queryWhileLoading_.reset();
       passCounter_.emplace(result_.renderSize);
     }
   }
@@ -256,6 +260,7 @@ class Session {
   FrameScaler scaler_;
   Progress progress_;
   CaptureResult result_;
+  std::optional<SampleQueryWhileLoading> queryWhileLoading_;
   std::optional<PassCounter> passCounter_;
   std::optional<GlFloor> floor_;
   bool floorBuilt_ = false;
