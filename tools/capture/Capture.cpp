@@ -90,6 +90,7 @@ class Session {
       CountFrame(timeMs, std::chrono::duration<double>(now - lastPresent_).count(), cpu - lastPresentCpu_);
       lastPresent_ = now;
       lastPresentCpu_ = cpu;
+      if (!floorBuilt_) BuildFloor();
       if (floor_ && presented_ % kFloorEvery == kFloorEvery - 1) DrawFloorFrame(timeMs);
     }
     TakeSamples(frame);
@@ -169,13 +170,18 @@ class Session {
     if (options_.bench) {
       queryWhileLoading_.reset();
       passCounter_.emplace(result_.renderSize);
-      floor_.emplace(result_.renderSize);
-      if (!floor_->Usable()) floor_.reset();
-      // The floor's set-up (programs, grid, targets) is not the show's work:
-      // the first frame is timed from its end.
-      lastPresent_ = std::chrono::steady_clock::now();
-      lastPresentCpu_ = ThreadCpuSeconds();
     }
+  }
+
+  // After the show's first frame, so that the floor's own set-up (its
+  // shaders are compiled at its first draw) counts neither in the start-up
+  // nor in a frame; the next frame is timed from its end.
+  void BuildFloor() {
+    floorBuilt_ = true;
+    floor_.emplace(result_.renderSize);
+    if (!floor_->Usable()) floor_.reset();
+    lastPresent_ = std::chrono::steady_clock::now();
+    lastPresentCpu_ = ThreadCpuSeconds();
   }
 
   // The bench's record of a frame; its counts arrive a few frames later.
@@ -257,6 +263,7 @@ class Session {
   std::optional<SampleQueryWhileLoading> queryWhileLoading_;
   std::optional<PassCounter> passCounter_;
   std::optional<GlFloor> floor_;
+  bool floorBuilt_ = false;
   std::optional<PassCounter::Count> lastCount_;
   std::vector<std::size_t> showFrames_;  // where each show frame's timing is
   bool afterFloor_ = false;
