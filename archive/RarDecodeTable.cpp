@@ -7,13 +7,20 @@ namespace rar {
 
 void RarDecodeTable::Build(const std::uint8_t* lengths, unsigned count, Symbols symbols, bool fullLookup) {
   extraBits_ = symbols.extraBits;
-  // Four counters per length, one for each symbol modulo 4, so that runs of
-  // equal lengths do not wait on one counter's previous increment.
-  std::array<std::array<std::uint32_t, 16>, 4> partCount{};
-  unsigned s = 0;
-  for (; s + 4 <= count; s += 4)
-    for (unsigned part = 0; part < 4; ++part) ++partCount[part][lengths[s + part] & 15];
-  for (; s < count; ++s) ++partCount[s & 3][lengths[s] & 15];
+  // The symbols in four consecutive parts, each with counters and sort
+  // positions of its own, stepped through side by side: runs of equal
+  // lengths then do not wait on one counter's previous increment, and each
+  // part's symbols still sort after those of the parts before. The last
+  // part also takes the count's remainder.
+  constexpr unsigned kParts = 4;
+  const unsigned partSize = count / kParts;
+  const auto forEachSymbol = [&](auto&& visit) {
+    for (unsigned i = 0; i < partSize; ++i)
+      for (unsigned part = 0; part < kParts; ++part) visit(part, part * partSize + i);
+    for (unsigned sym = kParts * partSize; sym < count; ++sym) visit(kParts - 1, sym);
+  };
+  std::array<std::array<std::uint32_t, 16>, kParts> partCount{};
+  forEachSymbol([&](unsigned part, unsigned sym) { ++partCount[part][lengths[sym] & 15]; });
   std::array<std::uint32_t, 16> lengthCount{};
   unsigned longest = 0;
   for (unsigned i = 1; i < 16; ++i) {
@@ -33,9 +40,12 @@ void RarDecodeTable::Build(const std::uint8_t* lengths, unsigned count, Symbols 
   // Unused symbols go to the scratch part after `count`, which no index
   // reaches (indices at or beyond count decode as index 0).
   std::fill_n(decodeNum.begin(), count, 0);
-  std::array<std::uint32_t, 16> next = decodePos;
-  next[0] = count;
-  for (unsigned sym = 0; sym < count; ++sym) decodeNum[next[lengths[sym] & 15]++] = sym;
+  std::array<std::array<std::uint32_t, 16>, kParts> next;
+  for (unsigned i = 0; i < 16; ++i) {
+    next[0][i] = i == 0 ? count : decodePos[i];
+    for (unsigned part = 1; part < kParts; ++part) next[part][i] = next[part - 1][i] + partCount[part - 1][i];
+  }
+  forEachSymbol([&](unsigned part, unsigned sym) { decodeNum[next[part][lengths[sym] & 15]++] = sym; });
   maxNum = count;
 
   // The lengths that LongEntry finds grow with the bits: the prefixes of codes
