@@ -75,8 +75,10 @@ class RarBitInput {
     }
     // The bytes loaded so far end here: everything consumed lies before it.
     std::uint32_t LoadPos() const { return loadPos; }
+    // The bits consumed since the buffer start.
+    std::uint32_t BitPos() const { return loadPos * 8 - count; }
     Cursor Position(const Cursor& base) const {
-      const std::uint32_t bit = loadPos * 8 - count;
+      const std::uint32_t bit = BitPos();
       return {base.buf, bit >> 3, bit & 7, base.stopPos};
     }
 

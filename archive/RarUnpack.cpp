@@ -19,6 +19,11 @@ constexpr std::array<std::uint8_t, kMainSymbols> kMainExtraBits = [] {
 }();
 static_assert(kSymLongMatch + kLengthBits.size() == kMainSymbols);
 
+// The pre-code's repeats: 16 repeats the last length 3 + 2 bits times, 17
+// and 18 write zeros 3 + 3 bits and 11 + 7 bits times.
+constexpr std::array<std::uint8_t, kPreSymbols> kPreExtraBits = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                                  0, 0, 0, 0, 0, 0, 2, 3, 7};
+
 }  // namespace
 
 void CRarUnpacker::Unpack(std::uint8_t* window, const RarUnpackEntry& entry, RarBitInput::Source source,
@@ -106,35 +111,46 @@ bool CRarUnpacker::ReadTables() {
 }
 
 bool CRarUnpacker::ReadLengths(std::uint8_t* lengths, unsigned tableSize) {
+  using T = RarDecodeTable;
   std::array<std::uint8_t, kPreSymbols> preLengths{};
   for (auto& len : preLengths) len = static_cast<std::uint8_t>(in_.Bits(4));
-  preTable_.Build(preLengths.data(), kPreSymbols);
+  preTable_.Build(preLengths.data(), kPreSymbols, {kPreExtraBits.data()});
 
   unsigned i = 0;
   while (i < tableSize) {
     in_.RefillAbove(RarBitInput::kRefillCodeLength);
     if (in_.Overrun()) return false;
-    const unsigned s = preTable_.Decode(in_);
-    if (s < 16) {
-      lengths[i] = static_cast<std::uint8_t>((s + prevLengths_[i]) & 15);
-      ++i;
-      continue;
-    }
-    unsigned n = 0;
-    std::uint8_t value = 0;
-    if (s == 16) {
+    // Then code lengths from a bit buffer for as long as the read position
+    // stays where neither that refill nor that check would act: the same
+    // reads, without the two tests per code. One code with its extra bits
+    // reads at most 22 bits.
+    const RarBitInput::Cursor start = in_.Pause();
+    RarBitInput::BitBuffer in(start);
+    const std::uint32_t stopBit = (std::min(RarBitInput::kRefillCodeLength, start.stopPos) + 1) * 8;
+    bool ok = true;
+    do {
+      in.Refill();
+      const std::uint32_t e = preTable_.Entry(in.Top());
+      const unsigned sym = T::Symbol(e);
+      const std::uint32_t extra = T::Extra(e, in.Top());
+      in.Consume(T::Total(e));
+      if (sym < 16) {
+        lengths[i] = static_cast<std::uint8_t>((sym + prevLengths_[i]) & 15);
+        ++i;
+        continue;
+      }
       // A repeat at the very start has nothing to repeat: corrupt stream.
-      if (i == 0) return false;
-      n = in_.Bits(2) + 3;
-      value = lengths[i - 1];
-    } else if (s == 17) {
-      n = in_.Bits(3) + 3;
-    } else {
-      n = in_.Bits(7) + 11;
-    }
-    const unsigned end = std::min(i + n, tableSize);
-    std::fill(lengths + i, lengths + end, value);
-    i = end;
+      if (sym == 16 && i == 0) {
+        ok = false;
+        break;
+      }
+      const std::uint8_t value = sym == 16 ? lengths[i - 1] : 0;
+      const unsigned end = std::min(i + extra + (sym == 18 ? 11 : 3), tableSize);
+      std::fill(lengths + i, lengths + end, value);
+      i = end;
+    } while (i < tableSize && in.BitPos() < stopBit);
+    in_.Resume(in.Position(start));
+    if (!ok) return false;
   }
   return true;
 }
