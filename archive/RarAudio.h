@@ -33,41 +33,66 @@ struct RarAudioChannel {
   // The weights of o4, o3, o2 and o1, in the order of own[].
   std::array<std::int32_t, kKeptDeltas> ownWeights{};
 
+  // What a decoding loop keeps in registers from byte to byte: the byte
+  // count, the last byte and the last own delta (o1), which would otherwise
+  // go through memory on the way from one byte of a channel to its next.
+  struct Live {
+    std::uint32_t byteCount;
+    std::uint8_t lastByte;
+    std::int32_t lastOwn;
+  };
+  Live Begin() const { return {byteCount, lastByte, own[kKeptDeltas - 1 + byteCount % kAdaptBytes]}; }
+  void End(const Live& live) {
+    byteCount = live.byteCount;
+    lastByte = live.lastByte;
+  }
+
   // The predicted byte for the next sample.
   std::uint8_t Predict(std::int32_t channelDelta) const {
-    return static_cast<std::uint8_t>((Weighed(channelDelta) >> 3) & 0xFF);
+    const Live live = Begin();
+    return static_cast<std::uint8_t>((Weighed(live, channelDelta) >> 3) & 0xFF);
   }
   // Completes one sample after Predict(): the byte that `delta` gives, with
   // the adaptation of the weights. `channelDelta` is shared by all channels.
   std::uint8_t Finish(std::uint8_t predicted, std::uint8_t delta, std::int32_t& channelDelta) {
-    return Record(static_cast<std::uint8_t>(predicted - delta - lastByte), delta, channelDelta);
+    Live live = Begin();
+    const std::uint8_t out = Record(live, static_cast<std::uint8_t>(predicted - delta - lastByte), delta, channelDelta);
+    End(live);
+    return out;
   }
-  // Predict() and Finish() in one: the byte's own delta is the prediction
-  // minus the coded delta and the last byte, whose sum does not wait for
-  // the channel delta of the byte before.
-  [[gnu::always_inline]] std::uint8_t Decode(std::uint8_t delta, std::int32_t& channelDelta) {
-    const auto known = static_cast<std::uint8_t>(delta + lastByte);
-    return Record(static_cast<std::uint8_t>(static_cast<std::uint8_t>(Weighed(channelDelta) >> 3) - known), delta,
-                  channelDelta);
+  // Predict() and Finish() in one, on the loop's live state: the byte's own
+  // delta is the prediction minus the coded delta and the last byte, whose
+  // sum does not wait for the channel delta of the byte before.
+  [[gnu::always_inline]] std::uint8_t Decode(Live& live, std::uint8_t delta, std::int32_t& channelDelta) {
+    const auto known = static_cast<std::uint8_t>(delta + live.lastByte);
+    const auto ownDelta = static_cast<std::uint8_t>(static_cast<std::uint8_t>(Weighed(live, channelDelta) >> 3) - known);
+    return Record(live, ownDelta, delta, channelDelta);
+  }
+  std::uint8_t Decode(std::uint8_t delta, std::int32_t& channelDelta) {
+    Live live = Begin();
+    const std::uint8_t out = Decode(live, delta, channelDelta);
+    End(live);
+    return out;
   }
 
  private:
   // 8 * the prediction.
-  [[gnu::always_inline]] std::int32_t Weighed(std::int32_t channelDelta) const {
-    const std::int16_t* o = &own[byteCount % kAdaptBytes];  // o4, o3, o2, o1
-    return 8 * lastByte + ownWeights[0] * o[0] + ownWeights[1] * o[1] + ownWeights[2] * o[2] +
-           ownWeights[3] * o[3] + k[4] * channelDelta;
+  [[gnu::always_inline]] std::int32_t Weighed(const Live& live, std::int32_t channelDelta) const {
+    const std::int16_t* o = &own[live.byteCount % kAdaptBytes];  // o4, o3, o2 (o1 is live)
+    return 8 * live.lastByte + ownWeights[0] * o[0] + ownWeights[1] * o[1] + ownWeights[2] * o[2] +
+           ownWeights[3] * live.lastOwn + k[4] * channelDelta;
   }
   // Records a byte whose own delta (output minus last byte) is `ownDelta`.
-  [[gnu::always_inline]] std::uint8_t Record(std::uint8_t ownDelta, std::uint8_t delta, std::int32_t& channelDelta) {
-    const unsigned t = byteCount++ % kAdaptBytes;
+  [[gnu::always_inline]] std::uint8_t Record(Live& live, std::uint8_t ownDelta, std::uint8_t delta,
+                                             std::int32_t& channelDelta) {
+    const unsigned t = live.byteCount++ % kAdaptBytes;
     coded[t] = static_cast<std::int8_t>(delta);
     channel[t] = static_cast<std::int16_t>(channelDelta);
-    channelDelta = static_cast<std::int8_t>(ownDelta);
-    own[kKeptDeltas + t] = static_cast<std::int16_t>(channelDelta);
-    lastByte = static_cast<std::uint8_t>(lastByte + ownDelta);
+    channelDelta = live.lastOwn = static_cast<std::int8_t>(ownDelta);
+    own[kKeptDeltas + t] = static_cast<std::int16_t>(live.lastOwn);
+    live.lastByte = static_cast<std::uint8_t>(live.lastByte + ownDelta);
     if (t == kAdaptBytes - 1) Adapt();
-    return lastByte;
+    return live.lastByte;
   }
   void Adapt();
 };

@@ -323,6 +323,8 @@ void CRarUnpacker::DecodeAudioFrames(std::uint8_t* __restrict window) {
   const std::uint32_t writeStop = WriteStop();
   const std::uint64_t room = writeStop > writeStart ? std::min<std::uint64_t>(unpLeft_ + 1, writeStop - writeStart) : 0;
   const std::uint32_t frameEnd = writeStart + static_cast<std::uint32_t>(room - room % kChannels);
+  std::array<RarAudioChannel::Live, kChannels> live;
+  for (unsigned c = 0; c < kChannels; ++c) live[c] = audioState_[c].Begin();
   // One byte of channel c; false at a table read, which DecodeStep takes.
   auto decodeByte = [&]<unsigned c>() __attribute__((always_inline)) {
     const RarDecodeTable& table = audioTables_[c];
@@ -335,7 +337,7 @@ void CRarUnpacker::DecodeAudioFrames(std::uint8_t* __restrict window) {
       }
     }
     in.Consume(T::Total(e));
-    window[writePos++] = audioState_[c].Decode(static_cast<std::uint8_t>(T::Symbol(e)), channelDelta);
+    window[writePos++] = audioState_[c].Decode(live[c], static_cast<std::uint8_t>(T::Symbol(e)), channelDelta);
     return true;
   };
   while (writePos != frameEnd) {
@@ -355,6 +357,7 @@ void CRarUnpacker::DecodeAudioFrames(std::uint8_t* __restrict window) {
       if (!decodeByte.template operator()<3>()) break;
     }
   }
+  for (unsigned c = 0; c < kChannels; ++c) audioState_[c].End(live[c]);
   in_.Resume(in.Position(start));
   writePos_ = writePos;
   unpLeft_ -= writePos - writeStart;
