@@ -36,7 +36,7 @@ void BannerMotion::WarmUp() {
     wind.time = (static_cast<float>(i - warmUp)) * kStepSeconds;
     cloth_.Step(kStepSeconds, wind);
   }
-  checkpoints_.push_back(cloth_);
+  checkpoints_.push_back(cloth_.Save());
 }
 
 ClothWind BannerMotion::WindAt(float seconds) const {
@@ -60,13 +60,13 @@ void BannerMotion::AdvanceTo(float seconds) {
   const int target = static_cast<int>(std::floor(clamped * kStepsPerSecond + 1e-3f));
   if (target < steps_) {
     const std::size_t second = std::min(static_cast<std::size_t>(target / kStepsPerSecond), checkpoints_.size() - 1);
-    cloth_ = checkpoints_[second];
+    cloth_.Restore(checkpoints_[second]);
     steps_ = static_cast<int>(second) * kStepsPerSecond;
   }
   for (; steps_ < target; ++steps_) {
     cloth_.Step(kStepSeconds, WindAt(static_cast<float>(steps_) * kStepSeconds));
     if ((steps_ + 1) % kStepsPerSecond == 0 && static_cast<std::size_t>((steps_ + 1) / kStepsPerSecond) == checkpoints_.size())
-      checkpoints_.push_back(cloth_);
+      checkpoints_.push_back(cloth_.Save());
   }
 }
 

@@ -53,7 +53,7 @@ class BannerMotion {
 
   BannerWeather weather_;
   ClothSimulation cloth_;
-  std::vector<ClothSimulation> checkpoints_;  // the sheet at 0, 1, 2 ... seconds
+  std::vector<ClothSimulation::State> checkpoints_;  // the sheet at 0, 1, 2 ... seconds
   int steps_ = 0;                         // steps taken since the section's start
   mutable std::thread warmUp_;            // last, so that it starts when the rest is made
 };

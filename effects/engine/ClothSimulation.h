@@ -40,6 +40,18 @@ class ClothSimulation {
   const std::vector<ClothVector>& positions() const { return positions_; }
   const std::vector<ClothVector>& normals() const { return normals_; }
 
+  // What stepping changes, to come back to later: the lattice, its masses
+  // and its constraints stay as they were made.
+  struct State {
+    std::vector<ClothVector> positions, previous, normals;
+  };
+  State Save() const { return {positions_, previous_, normals_}; }
+  void Restore(const State& state) {
+    positions_ = state.positions;
+    previous_ = state.previous;
+    normals_ = state.normals;
+  }
+
  private:
   struct Constraint {
     std::uint32_t a, b;
@@ -48,6 +60,7 @@ class ClothSimulation {
   };
 
   void AddConstraint(int a, int b, float stiffness);
+  void OrderInWaves();
   void Integrate(float dt, const ClothWind& wind);
   void Relax();
 

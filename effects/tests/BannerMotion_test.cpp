@@ -3,6 +3,7 @@
 // strongest gusts.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -35,6 +36,18 @@ TEST(BannerMotion, ATimeGivesTheSameSheetWhetherPlayedSeekedOrRewound) {
   EXPECT_TRUE(SameBits(played.cloth(), jumped.cloth()));
   EXPECT_TRUE(SameBits(played.cloth(), rewound.cloth()));
   EXPECT_TRUE(SameBits(played.cloth(), slow.cloth()));
+}
+
+// The order in which the constraints are relaxed is free only as far as it
+// keeps the bits: the show's frames of the banner depend on every one.
+TEST(BannerMotion, TheSheetKeepsItsBits) {
+  BannerMotion motion = Sheet();
+  motion.AdvanceTo(2.5f);
+  const std::vector<ClothVector>& positions = motion.cloth().positions();
+  std::uint64_t hash = 14695981039346656037u;  // FNV-1a over the positions' bytes
+  const auto* bytes = reinterpret_cast<const unsigned char*>(positions.data());
+  for (std::size_t i = 0; i < positions.size() * sizeof(ClothVector); ++i) hash = (hash ^ bytes[i]) * 1099511628211u;
+  EXPECT_EQ(hash, 0x2acbd7512c543e67u);
 }
 
 TEST(BannerMotion, ThePoleHoldsAndTheClothNeitherTearsNorCollapses) {

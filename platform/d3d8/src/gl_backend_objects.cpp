@@ -23,12 +23,14 @@ BackendHandle GlBackend::CreateTexture(D3DFORMAT d3dFormat, UINT width, UINT hei
   glGenTextures(1, &texture);
   glActiveTexture(GL_TEXTURE0 + kScratchUnit);
   glBindTexture(GL_TEXTURE_2D, texture);
+  // The level count first: told of it only afterwards, llvmpipe gives the top
+  // level storage of its own beside the chain's until the first draw.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
   for (UINT level = 0; level < levels; ++level) {
     glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(format->internalFormat),
                  static_cast<GLsizei>(std::max(1u, width >> level)), static_cast<GLsizei>(std::max(1u, height >> level)),
                  0, format->uploadFormat, format->uploadType, nullptr);
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format->swizzle);
   ZEK_GL_CHECK("texture creation");
   return texture;

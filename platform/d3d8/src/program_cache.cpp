@@ -168,21 +168,34 @@ void UploadViewport(Program& p, const D3DVIEWPORT8& v) {
 }  // namespace
 
 ProgramCache::~ProgramCache() {
-  for (auto& [key, program] : programs_) {
-    if (program->id) glDeleteProgram(program->id);
-  }
+  for (auto& [key, program] : programs_) Drop(program);
 }
 
-void ProgramCache::Abandon() { programs_.clear(); }
+void ProgramCache::Abandon() {
+  programs_.clear();
+  byText_.clear();
+}
+
+void ProgramCache::Drop(std::shared_ptr<Program>& program) {
+  if (program.use_count() == 1 && program->id) glDeleteProgram(program->id);
+  program.reset();
+}
 
 Program& ProgramCache::Get(const ProgramKey& key, const VertexShaderObject* shader) {
   auto found = programs_.find(key);
   if (found != programs_.end()) return *found->second;
-  auto program = std::make_unique<Program>();
-  program->fixedFunction = shader == nullptr;
-  program->id = Link(VertexProgramSource(key, shader), FragmentProgramSource(key));
-  if (program->id) FindUniforms(*program, key);
-  ZEK_GL_CHECK("program build");
+  const std::string vertex = VertexProgramSource(key, shader), fragment = FragmentProgramSource(key);
+  // The texts alone decide the program: its uniforms, and so how it is fed, follow from them.
+  std::string text = (shader ? "shader\n" : "fixed\n") + vertex + '\0' + fragment;
+  std::shared_ptr<Program> program = byText_[text].lock();
+  if (!program) {
+    program = std::make_shared<Program>();
+    program->fixedFunction = shader == nullptr;
+    program->id = Link(vertex, fragment);
+    if (program->id) FindUniforms(*program, key);
+    ZEK_GL_CHECK("program build");
+    byText_[std::move(text)] = program;
+  }
   return *programs_.emplace(key, std::move(program)).first->second;
 }
 
@@ -203,12 +216,13 @@ void ProgramCache::Update(Program& p, const DeviceState& state) {
 void ProgramCache::ForgetShader(std::uint32_t shaderId) {
   for (auto it = programs_.begin(); it != programs_.end();) {
     if (it->first.shaderId == shaderId) {
-      if (it->second->id) glDeleteProgram(it->second->id);
+      Drop(it->second);
       it = programs_.erase(it);
     } else {
       ++it;
     }
   }
+  std::erase_if(byText_, [](const auto& entry) { return entry.second.expired(); });
 }
 
 }  // namespace zek::d3d8

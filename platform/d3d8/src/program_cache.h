@@ -1,10 +1,13 @@
 // Generated programs by key, compiled on first use, with their uniform
 // locations and the state versions they last received, so that each draw
-// uploads only the uniform groups that changed.
+// uploads only the uniform groups that changed. Keys whose programs have the
+// same text (the same vertex shader created by two parts, say) share one
+// program: llvmpipe keeps about 1 MB for each program it links.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "device_state.h"
@@ -43,7 +46,10 @@ class ProgramCache {
   std::size_t size() const { return programs_.size(); }
 
  private:
-  std::unordered_map<ProgramKey, std::unique_ptr<Program>, ProgramKeyHash> programs_;
+  void Drop(std::shared_ptr<Program>& program);  // deletes the program with its last key
+
+  std::unordered_map<ProgramKey, std::shared_ptr<Program>, ProgramKeyHash> programs_;
+  std::unordered_map<std::string, std::weak_ptr<Program>> byText_;  // vertex and fragment text
 };
 
 }  // namespace zek::d3d8
