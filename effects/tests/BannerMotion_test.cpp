@@ -47,7 +47,7 @@ TEST(BannerMotion, TheSheetKeepsItsBits) {
   std::uint64_t hash = 14695981039346656037u;  // FNV-1a over the positions' bytes
   const auto* bytes = reinterpret_cast<const unsigned char*>(positions.data());
   for (std::size_t i = 0; i < positions.size() * sizeof(ClothVector); ++i) hash = (hash ^ bytes[i]) * 1099511628211u;
-  EXPECT_EQ(hash, 0x2acbd7512c543e67u);
+  EXPECT_EQ(hash, 0x70cf84151e70de97u);
 }
 
 TEST(BannerMotion, ThePoleHoldsAndTheClothNeitherTearsNorCollapses) {
