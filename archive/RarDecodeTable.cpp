@@ -1,6 +1,7 @@
 #include "archive/RarDecodeTable.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace rar {
 
@@ -9,7 +10,10 @@ void RarDecodeTable::Build(const std::uint8_t* lengths, unsigned count, Symbols 
   // Four counters per length, one for each symbol modulo 4, so that runs of
   // equal lengths do not wait on one counter's previous increment.
   std::array<std::array<std::uint32_t, 16>, 4> partCount{};
-  for (unsigned s = 0; s < count; ++s) ++partCount[s & 3][lengths[s] & 15];
+  unsigned s = 0;
+  for (; s + 4 <= count; s += 4)
+    for (unsigned part = 0; part < 4; ++part) ++partCount[part][lengths[s + part] & 15];
+  for (; s < count; ++s) ++partCount[s & 3][lengths[s] & 15];
   std::array<std::uint32_t, 16> lengthCount{};
   unsigned longest = 0;
   for (unsigned i = 1; i < 16; ++i) {
@@ -26,12 +30,12 @@ void RarDecodeTable::Build(const std::uint8_t* lengths, unsigned count, Symbols 
     decodePos[i] = decodePos[i - 1] + lengthCount[i - 1];
   }
 
-  std::fill_n(decodeNum.begin(), count, 0);  // Locate reads no index at or beyond count
+  // Unused symbols go to the scratch part after `count`, which no index
+  // reaches (indices at or beyond count decode as index 0).
+  std::fill_n(decodeNum.begin(), count, 0);
   std::array<std::uint32_t, 16> next = decodePos;
-  for (unsigned s = 0; s < count; ++s) {
-    const unsigned len = lengths[s] & 15;
-    if (len != 0) decodeNum[next[len]++] = s;
-  }
+  next[0] = count;
+  for (unsigned sym = 0; sym < count; ++sym) decodeNum[next[lengths[sym] & 15]++] = sym;
   maxNum = count;
 
   // The lengths that LongEntry finds grow with the bits: the prefixes of codes
@@ -43,18 +47,22 @@ void RarDecodeTable::Build(const std::uint8_t* lengths, unsigned count, Symbols 
   const unsigned spareBits = 16 - quickBits;
   const std::uint32_t size = 1u << quickBits;
   quickShift = 64 - quickBits;
+  // From one run to the next the index grows by one.
   std::uint32_t prefix = 0;
   for (unsigned length = 1; length <= quickBits; ++length) {
     const std::uint32_t end = std::min((decodeLen[length] + (1u << spareBits) - 1) >> spareBits, size);
     const std::uint32_t run = 1u << (quickBits - length);
-    while (prefix < end) {
-      std::uint32_t index = decodePos[length] + (((prefix << spareBits) - decodeLen[length - 1]) >> (16 - length));
-      if (index >= maxNum) index = 0;
-      const unsigned symbol = decodeNum[index];
+    std::uint32_t index = decodePos[length] + (((prefix << spareBits) - decodeLen[length - 1]) >> (16 - length));
+    for (; prefix < end; ++index) {
+      const unsigned symbol = decodeNum[index < maxNum ? index : 0];
       const std::uint32_t entry = symbol == symbols.escape ? 0 : MakeEntry(symbol, length);
-      const std::uint32_t runEnd = std::min(end, (prefix | (run - 1)) + 1);
-      std::fill(quick.begin() + prefix, quick.begin() + runEnd, entry);
-      prefix = runEnd;
+      const std::uint32_t runEnd = std::min(end, prefix + run);
+      if (runEnd - prefix >= 4) {
+        // Runs are powers of two, aligned to themselves: four at a time.
+        const std::uint32_t four[4] = {entry, entry, entry, entry};
+        for (; prefix < runEnd; prefix += 4) std::memcpy(&quick[prefix], four, sizeof four);
+      }
+      for (; prefix < runEnd; ++prefix) quick[prefix] = entry;
     }
   }
   std::fill(quick.begin() + prefix, quick.begin() + size, 0u);  // longer codes

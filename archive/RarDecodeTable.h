@@ -18,8 +18,9 @@ struct RarDecodeTable {
   std::uint32_t maxNum = 0;
   std::array<std::uint32_t, 16> decodeLen{};
   std::array<std::uint32_t, 16> decodePos{};
-  std::array<std::uint32_t, kAudioSymbols * 2> decodeNum{};  // room for the largest table
-  static_assert(kAudioSymbols * 2 >= kMainSymbols);
+  // The used symbols, then the unused ones (room for the largest table twice).
+  std::array<std::uint32_t, 2 * kMainSymbols> decodeNum{};
+  static_assert(kMainSymbols >= kAudioSymbols);
 
   // What a table's symbols carry besides their code: the number of extra
   // bits that follow each symbol's code (none without a list), and one

@@ -191,6 +191,25 @@ bool CRarUnpacker::ReadLengths(std::uint8_t* lengths, unsigned tableSize) {
   }
 }
 
+// Whole chunks of kCopyChunk bytes, from a source at least one chunk back,
+// so that each chunk reads only bytes already written. The last chunk may
+// write up to kCopyChunk - 1 bytes past the match, which the next symbols
+// overwrite (see MayOvershoot).
+[[gnu::always_inline]] inline void CRarUnpacker::CopyChunks(std::uint8_t* __restrict dst, Match m) {
+  const std::uint8_t* src = dst - m.distance;
+  std::memcpy(dst, src, kCopyChunk);
+  for (std::uint32_t i = kCopyChunk; i < m.length; i += kCopyChunk) std::memcpy(dst + i, src + i, kCopyChunk);
+}
+
+// Bytes past the write position are never read as output before they are
+// written, with two exceptions: the zeroed part of the window beyond
+// zeroedFrom_, and, once the window has been filled (zeroedFrom_ 0), the
+// oldest output, which long distances reach. A copy that ends below
+// writeEnd may overshoot when neither lies within its reach.
+bool CRarUnpacker::MayOvershoot(std::uint32_t writeEnd) const {
+  return writeEnd + kMaxMatchLength + kCopyChunk <= zeroedFrom_;
+}
+
 // How close the write position may come to bytes not yet flushed before a
 // step flushes them: one step writes at most the longest match.
 constexpr std::uint32_t kFlushMargin = 270;
@@ -222,6 +241,7 @@ void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
   // holds.
   const std::uint32_t readStop = std::min(RarBitInput::kRefillStep, start.stopPos);
   const auto writeEnd = static_cast<std::uint32_t>(std::min<std::int64_t>(WriteStop(), writeStart + unpLeft_ + 1));
+  bool overshoot = MayOvershoot(writeEnd);
   while (writePos < writeEnd) {
     in.Refill();
     if (in.LoadPos() > readStop) break;
@@ -242,12 +262,17 @@ void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
       // From bytes already written (distance 1..writePos); the write
       // position is below writeEnd, so the copy ends before the window end.
       RememberMatch(m);
-      CopyWritten(window + writePos, m);
+      if (overshoot && m.distance >= kCopyChunk) {
+        CopyChunks(window + writePos, m);
+      } else {
+        CopyWritten(window + writePos, m);
+      }
       writePos += m.length;
     } else {
       writePos_ = writePos;
       CopyMatch(window, m);
       writePos = writePos_;
+      overshoot = MayOvershoot(writeEnd);
     }
   }
   in_.Resume(in.Position(start));

@@ -66,6 +66,11 @@ class CRarUnpacker {
   // Copies match `m` (distance 1 to the write position) to `dst`, the write
   // position, when neither side wraps.
   static void CopyWritten(std::uint8_t* __restrict dst, Match m);
+  // The same for a distance of at least kCopyChunk, writing whole chunks.
+  static constexpr std::uint32_t kCopyChunk = 8;
+  static void CopyChunks(std::uint8_t* __restrict dst, Match m);
+  // Whether a copy below writeEnd may write past its match's end.
+  bool MayOvershoot(std::uint32_t writeEnd) const;
   // Records `m` as the last match and in the old distances.
   void RememberMatch(Match m);
   // Any match, wrapping around the window end where it must.

@@ -62,6 +62,10 @@ class CDemoManager {
   // finalizing, then the due ones start and those already over finish again,
   // as frames would call them.
   void Seek(DWORD timeMs);
+  // Finishes the active transitions and puts every transition back in the
+  // pending queue in the order of finalizing: the timeline as before its
+  // first frame.
+  void Rewind();
 
   // Read access for the host and for tests.
   const std::vector<std::unique_ptr<CRenderer>>& Renderers() const { return renderers_; }
@@ -73,9 +77,6 @@ class CDemoManager {
   const std::vector<PartFirstUse>& PartFirstUseTable() const { return partFirstUse_; }
 
  private:
-  // Finishes the active transitions and puts every transition back in the
-  // pending queue in the order of finalizing.
-  void Rewind();
   // The pending queue: a binary min-heap on startMs with the classic push and
   // pop; the order among equal start times is the one these procedures give.
   void PushPending(CTransition* transition);

@@ -16,6 +16,7 @@
 #include "host/LoadingScreen.h"
 #include "host/MainLoop.h"
 #include "host/PicturePrefetch.h"
+#include "host/Rehearsal.h"
 #include "host/SettingsDialog.h"
 #include "host/StartupPhases.h"
 #include "host/TimelineScript.h"
@@ -91,6 +92,7 @@ bool BuildShow() {
     const ScopedStartupPhase phase(StartupPhase::kPreinit);
     g_demoManager.PreinitAll();
     g_demoManager.BuildPartFirstUseTable();
+    RehearseSectionStarts(g_demoManager);
     return true;
   } catch (const CZEK_Exception& exception) {
     LogErrorMessage(exception.GetMessage());

@@ -256,6 +256,15 @@ std::vector<Case> Cases() {
          second.Main(270), second.Distance(0x100000), second.Copy(3 + 2, 0x100000);  // the write position itself
          second.Lit('b');
        }},
+      {"a distance of almost the whole window reads the bytes just past a short copy as zeros",
+       [](Built& b) {
+         Stream& s = b.entries[0];
+         s.LzTables();
+         for (char c : std::string("abcdefghij")) s.Lit(static_cast<std::uint8_t>(c));
+         s.Main(270), s.Distance(8), s.Copy(3, 8);  // a copy shorter than the 8 bytes it may move at once
+         s.Main(270), s.Distance(rar::kWindowSize - 1), s.Copy(3 + 2, rar::kWindowSize - 1);  // the 5 after it
+         s.Lit('!');
+       }},
       {"an old distance of the reset state (0) copies the zeroed bytes at the write position",
        [](Built& b) {
          b.solid = true;

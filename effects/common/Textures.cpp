@@ -87,21 +87,22 @@ ComPtr<IDirect3DTexture8> ProceduralTexture(IDirect3DDevice8* device, UINT size,
 
 float TileNoise(float x, float y, int period, unsigned seed) {
   // Into one period first, where the noise repeats anyway: the lattice
-  // coordinates then always fit an int.
+  // coordinates then always fit an int. Texture callers are in it already,
+  // and fmod would give them back unchanged; the same goes for the cells.
   const auto wrap = [period](float v) {
+    if (v >= 0.0f && v < static_cast<float>(period)) return v;
     if (!std::isfinite(v)) return 0.0f;
     v = std::fmod(v, static_cast<float>(period));
     return v < 0.0f ? v + static_cast<float>(period) : v;
   };
+  const auto cell = [period](int i) { return i >= 0 && i < period ? i : ((i % period) + period) % period; };
   x = wrap(x);
   y = wrap(y);
   const int x0 = static_cast<int>(std::floor(x));
   const int y0 = static_cast<int>(std::floor(y));
   const float fx = Smooth(x - static_cast<float>(x0));
   const float fy = Smooth(y - static_cast<float>(y0));
-  auto at = [&](int ix, int iy) {
-    return Hash(((ix % period) + period) % period, ((iy % period) + period) % period, seed);
-  };
+  auto at = [&](int ix, int iy) { return Hash(cell(ix), cell(iy), seed); };
   const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
   const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
   return top + (bottom - top) * fy;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace effects {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 constexpr float kGravity = 9.8f;
 constexpr float kDamping = 0.992f;  // of each step's motion: the air's drag
 constexpr float kAirGrip = 2.6f;    // wind force per unit of air speed across the cloth
-constexpr float kAirDrag = 0.8f;   // per unit of air speed along it: what holds a flag out
+constexpr float kAirDrag = 2.0f;    // per unit of air speed along it: what holds a flag out taut
 constexpr int kIterations = 5;
 constexpr float kStructural = 1.0f, kShear = 0.85f, kBend = 0.3f;
 
@@ -50,7 +51,28 @@ ClothSimulation::ClothSimulation(int columns, int rows, float width, float heigh
       if (r + 2 <= rows_) AddConstraint(i, Index(c, r + 2), kBend);
     }
   }
+  OrderInWaves();
   UpdateNormals();
+}
+
+// Two constraints that share no particle touch disjoint memory, so they
+// commute exactly: any order that keeps each particle's constraints in their
+// order gives the same bits. Here each constraint goes to the first wave
+// after the last one that moved either of its particles, and the waves run
+// one after the other. In the order the lattice makes them, each constraint
+// waits for the one before (they share a particle); within a wave none does,
+// so the processor works on several at once.
+void ClothSimulation::OrderInWaves() {
+  std::vector<std::uint32_t> lastWave(positions_.size(), 0);
+  std::vector<std::pair<std::uint32_t, Constraint>> waved;
+  waved.reserve(constraints_.size());
+  for (const Constraint& k : constraints_) {
+    const std::uint32_t wave = std::max(lastWave[k.a], lastWave[k.b]) + 1;
+    lastWave[k.a] = lastWave[k.b] = wave;
+    waved.emplace_back(wave, k);
+  }
+  std::stable_sort(waved.begin(), waved.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (std::size_t i = 0; i < waved.size(); ++i) constraints_[i] = waved[i].second;
 }
 
 void ClothSimulation::AddConstraint(int a, int b, float stiffness) {

@@ -60,6 +60,7 @@ class ClothSimulation {
   };
 
   void AddConstraint(int a, int b, float stiffness);
+  void OrderInWaves();
   void Integrate(float dt, const ClothWind& wind);
   void Relax();
 

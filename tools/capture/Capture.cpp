@@ -72,7 +72,10 @@ class Session {
   }
 
   void OnPresent(const ZekPresentedFrame& presented) {
-    if (!started_) return;  // the loading screen
+    if (!started_) {  // the loading screen
+      if (options_.bench && !queryWhileLoading_) queryWhileLoading_.emplace();
+      return;
+    }
     startupTimer_.OnFirstFrame(std::chrono::steady_clock::now());
     if (preroll_) {  // drawn for the overlays' history, neither shown nor timed
       if (++*preroll_ == schedule_.Frame(presented_)) preroll_.reset();
@@ -87,6 +90,7 @@ class Session {
       CountFrame(timeMs, std::chrono::duration<double>(now - lastPresent_).count(), cpu - lastPresentCpu_);
       lastPresent_ = now;
       lastPresentCpu_ = cpu;
+      if (!floorBuilt_) BuildFloor();
       if (floor_ && presented_ % kFloorEvery == kFloorEvery - 1) DrawFloorFrame(timeMs);
     }
     TakeSamples(frame);
@@ -164,10 +168,20 @@ class Session {
     const std::uint64_t first = schedule_.Frame(0);
     if (!schedule_.Count() && last >= first) progress_.SetTotal(last - first + 1);
     if (options_.bench) {
+      queryWhileLoading_.reset();
       passCounter_.emplace(result_.renderSize);
-      floor_.emplace(result_.renderSize);
-      if (!floor_->Usable()) floor_.reset();
     }
+  }
+
+  // After the show's first frame, so that the floor's own set-up (its
+  // shaders are compiled at its first draw) counts neither in the start-up
+  // nor in a frame; the next frame is timed from its end.
+  void BuildFloor() {
+    floorBuilt_ = true;
+    floor_.emplace(result_.renderSize);
+    if (!floor_->Usable()) floor_.reset();
+    lastPresent_ = std::chrono::steady_clock::now();
+    lastPresentCpu_ = ThreadCpuSeconds();
   }
 
   // The bench's record of a frame; its counts arrive a few frames later.
@@ -246,8 +260,10 @@ class Session {
   FrameScaler scaler_;
   Progress progress_;
   CaptureResult result_;
+  std::optional<SampleQueryWhileLoading> queryWhileLoading_;
   std::optional<PassCounter> passCounter_;
   std::optional<GlFloor> floor_;
+  bool floorBuilt_ = false;
   std::optional<PassCounter::Count> lastCount_;
   std::vector<std::size_t> showFrames_;  // where each show frame's timing is
   bool afterFloor_ = false;

@@ -40,4 +40,16 @@ std::optional<PassCounter::Count> PassCounter::Present() {
   return done;
 }
 
+SampleQueryWhileLoading::SampleQueryWhileLoading() : context_(SDL_GL_GetCurrentContext()) {
+  if (!context_) return;
+  glGenQueries(1, &query_);
+  glBeginQuery(GL_SAMPLES_PASSED, query_);
+}
+
+SampleQueryWhileLoading::~SampleQueryWhileLoading() {
+  if (!context_ || SDL_GL_GetCurrentContext() != context_) return;
+  glEndQuery(GL_SAMPLES_PASSED);
+  glDeleteQueries(1, &query_);
+}
+
 }  // namespace capture

@@ -45,4 +45,20 @@ class PassCounter {
   std::uint64_t frame_ = 0;  // the frame being counted
 };
 
+// An occlusion query kept running from the loading screen until the counter
+// starts. A running one changes the code the rasteriser builds for a draw:
+// with it, what start-up builds ahead for the show is what the counted show
+// draws with.
+class SampleQueryWhileLoading {
+ public:
+  SampleQueryWhileLoading();  // needs the device's GL context current
+  SampleQueryWhileLoading(const SampleQueryWhileLoading&) = delete;
+  SampleQueryWhileLoading& operator=(const SampleQueryWhileLoading&) = delete;
+  ~SampleQueryWhileLoading();
+
+ private:
+  SDL_GLContext context_;
+  GLuint query_ = 0;
+};
+
 }  // namespace capture

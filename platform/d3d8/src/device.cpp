@@ -224,6 +224,7 @@ HRESULT DeviceImpl::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
   if (!backend_->Usable()) return D3DERR_DEVICELOST;
   CallPresentHook(*backend_, backBuffer_->storage());
   backend_->Present(backBuffer_->storage());
+  std::vector<BYTE>().swap(lockScratch_);
   return D3D_OK;
 }
 

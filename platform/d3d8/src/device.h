@@ -7,6 +7,8 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "backend.h"
 #include "device_state.h"
@@ -45,6 +47,14 @@ class DeviceImpl final : public IDirect3DDevice8 {
   static constexpr std::uint64_t kMaxTextureBytes = std::uint64_t{1} << 30;
   // Textures give their bytes back when they go.
   void ReleaseTextureBytes(std::uint64_t bytes) { textureBytes_ -= bytes; }
+  // The staging memory of surface locks, handed from one lock to the next
+  // until the next Present lets it go: start-up fills dozens of textures in a
+  // row, and memory already touched is several times quicker to fill than
+  // fresh pages.
+  std::vector<BYTE> TakeLockScratch() { return std::exchange(lockScratch_, {}); }
+  void GiveBackLockScratch(std::vector<BYTE> bytes) {
+    if (bytes.capacity() > lockScratch_.capacity()) lockScratch_ = std::move(bytes);
+  }
 
   // IUnknown
   HRESULT QueryInterface(REFIID riid, void** object) override;
@@ -172,6 +182,7 @@ class DeviceImpl final : public IDirect3DDevice8 {
   Direct3D8Impl& d3d_;
   std::unique_ptr<Backend> backend_;
   std::uint64_t textureBytes_ = 0;
+  std::vector<BYTE> lockScratch_;
   DeviceState state_;
   BoundObjects bound_;
   D3DPRESENT_PARAMETERS params_;

@@ -7,6 +7,7 @@
 #include "gl_presenter.h"
 #include "gl_tables.h"
 #include "program_cache.h"
+#include "rehearsal.h"
 
 namespace zek::d3d8 {
 namespace {
@@ -36,6 +37,14 @@ GLenum MinFilter(DWORD min, DWORD mip) {
   if (mip == D3DTEXF_POINT) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
   if (mip == D3DTEXF_LINEAR) return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
   return linear ? GL_LINEAR : GL_NEAREST;
+}
+
+// A rehearsed draw: only its first primitive, which builds the same code.
+DrawCall FirstPrimitiveOf(const DrawCall& call) {
+  DrawCall first = call;
+  const UINT vertices = call.type == D3DPT_POINTLIST ? 1 : call.type <= D3DPT_LINESTRIP ? 2 : 3;
+  first.vertexCount = std::min(call.vertexCount, vertices);
+  return first;
 }
 
 void ColourFloats(D3DCOLOR c, GLfloat out[4]) {
@@ -77,6 +86,11 @@ GlBackend::~GlBackend() {
   }
   programs_.reset();
   for (auto& [key, framebuffer] : framebuffers_) glDeleteFramebuffers(1, &framebuffer);
+  for (auto& [key, target] : rehearsalTargets_) {
+    glDeleteFramebuffers(1, &target.framebuffer);
+    glDeleteTextures(1, &target.colour);
+    glDeleteRenderbuffers(1, &target.depth);
+  }
   glDeleteSamplers(kMaxTextureStages, samplers_);
   glDeleteBuffers(1, &userVertexBuffer_);
   glDeleteBuffers(1, &userIndexBuffer_);
@@ -123,6 +137,35 @@ bool GlBackend::BindTarget(const SurfaceStorage& target, const SurfaceStorage* d
   return true;
 }
 
+bool GlBackend::BindRehearsalTarget(const SurfaceStorage& target, bool depth) {
+  if (!context_.MakeCurrent() || !target.texture) return false;
+  // The shader code is specialised for the formats it writes, not for sizes.
+  // Textures are bound outside the draws' units, as for uploads.
+  glActiveTexture(GL_TEXTURE0 + kMaxTextureStages);
+  glBindTexture(GL_TEXTURE_2D, target.texture);
+  GLint format = GL_RGBA8;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, target.level, GL_TEXTURE_INTERNAL_FORMAT, &format);
+  RehearsalTarget& t = rehearsalTargets_[{format, depth}];
+  if (!t.framebuffer) {
+    constexpr GLsizei kSize = 8;
+    glGenTextures(1, &t.colour);
+    glBindTexture(GL_TEXTURE_2D, t.colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    shadow_.framebuffer = t.framebuffer;
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+    if (depth) {
+      glGenRenderbuffers(1, &t.depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+  }
+  shadow_.BindFramebuffer(t.framebuffer);
+  return true;
+}
+
 void GlBackend::ApplyViewport(const D3DVIEWPORT8& v) {
   // Targets are stored top-down, so Direct3D's Y counts rows from row 0.
   shadow_.SetViewport(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLint>(v.Width),
@@ -138,6 +181,7 @@ const SurfaceStorage* DepthOf(const RenderTargets& targets) {
 }  // namespace
 
 void GlBackend::Clear(const DeviceState& state, const RenderTargets& targets, const ClearCall& clear) {
+  if (Rehearsing()) return;
   const auto calls = LockOpenGlCalls();
   const SurfaceStorage& target = targets.colour;
   if (!BindTarget(target, DepthOf(targets))) return;
@@ -294,7 +338,8 @@ void GlBackend::Draw(const DeviceState& state, const RenderTargets& targets, con
                      const DrawCall& call) {
   const auto calls = LockOpenGlCalls();
   const SurfaceStorage* depth = DepthOf(targets);
-  if (!BindTarget(targets.colour, depth)) return;
+  const bool rehearsing = Rehearsing();
+  if (!(rehearsing ? BindRehearsalTarget(targets.colour, depth != nullptr) : BindTarget(targets.colour, depth))) return;
   ApplyViewport(state.viewport);
   shadow_.SetScissor(false);
   shadow_.Apply(RasterStateFrom(state, depth != nullptr, targets.colour.alpha));
@@ -305,7 +350,7 @@ void GlBackend::Draw(const DeviceState& state, const RenderTargets& targets, con
   programs_->Update(program, state);
   BindTextures(state, inputs, key);
   BindVertexInput(state, inputs, call);
-  IssueDraw(inputs, call);
+  IssueDraw(inputs, rehearsing ? FirstPrimitiveOf(call) : call);
   ZEK_GL_CHECK("draw");
 }
 

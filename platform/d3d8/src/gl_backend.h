@@ -70,6 +70,9 @@ class GlBackend final : public Backend {
   };
 
   bool BindTarget(const SurfaceStorage& target, const SurfaceStorage* depth);
+  // Rehearsing: a small target with the formats of `target` (and a depth
+  // buffer when `depth`), made on first use.
+  bool BindRehearsalTarget(const SurfaceStorage& target, bool depth);
   GLuint FramebufferFor(const SurfaceStorage& target, const SurfaceStorage* depth);
   void ForgetFramebuffersUsing(GLuint texture, GLuint renderbuffer);
   void ApplyViewport(const D3DVIEWPORT8& viewport);
@@ -93,6 +96,11 @@ class GlBackend final : public Backend {
   UINT userVertexCapacity_ = 0, userIndexCapacity_ = 0;
   // Framebuffers by (colour texture, level, depth renderbuffer).
   std::map<std::pair<std::pair<GLuint, GLint>, GLuint>, GLuint> framebuffers_;
+  // Rehearsal targets by (colour internal format, depth).
+  struct RehearsalTarget {
+    GLuint framebuffer = 0, colour = 0, depth = 0;
+  };
+  std::map<std::pair<GLint, bool>, RehearsalTarget> rehearsalTargets_;
 };
 
 }  // namespace zek::d3d8

@@ -1,5 +1,7 @@
 #include "surface.h"
 
+#include <utility>
+
 #include "device.h"
 #include "formats.h"
 #include "refusal.h"
@@ -85,6 +87,7 @@ HRESULT SurfaceImpl::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD fl
   ZEK_REFUSE_IF(r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom || r.right > whole.right ||
                     r.bottom > whole.bottom,
                 "the rectangle must lie within the surface");
+  staging_ = device().TakeLockScratch();
   staging_.assign(SurfaceBytes(desc_.Format, desc_.Width, desc_.Height), 0);
   if (hasContent_ && !(flags & D3DLOCK_DISCARD)) {
     device().backend().ReadTextureLevel(storage_.texture, static_cast<UINT>(storage_.level), desc_.Format,
@@ -106,7 +109,7 @@ HRESULT SurfaceImpl::UnlockRect() {
     hasContent_ = true;
   }
   locked_ = false;
-  std::vector<BYTE>().swap(staging_);  // textures are locked once or rarely: keep no copy
+  device().GiveBackLockScratch(std::exchange(staging_, {}));  // textures are locked once or rarely: keep no copy
   return D3D_OK;
 }
 
