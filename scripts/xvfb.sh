@@ -5,7 +5,7 @@ start_xvfb() {
   if [ -n "${ZEK_KEEP_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then return; fi
   local numberFile number
   numberFile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$numberFile" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 100); do
     number=$(head -n 1 "$numberFile" 2>/dev/null)

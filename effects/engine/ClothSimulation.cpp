@@ -10,7 +10,7 @@ namespace {
 constexpr float kGravity = 9.8f;
 constexpr float kDamping = 0.992f;  // of each step's motion: the air's drag
 constexpr float kAirGrip = 2.6f;    // wind force per unit of air speed across the cloth
-constexpr float kAirDrag = 0.8f;   // per unit of air speed along it: what holds a flag out
+constexpr float kAirDrag = 2.0f;    // per unit of air speed along it: what holds a flag out taut
 constexpr int kIterations = 5;
 constexpr float kStructural = 1.0f, kShear = 0.85f, kBend = 0.3f;
 

@@ -1,8 +1,11 @@
 // The banner's cloth: the same time gives the same sheet however the show got
-// there, the pole holds, and the sheet stays whole in its strongest gusts.
+// there, the pole holds, and the sheet stays whole and smooth in its
+// strongest gusts.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +47,7 @@ TEST(BannerMotion, TheSheetKeepsItsBits) {
   std::uint64_t hash = 14695981039346656037u;  // FNV-1a over the positions' bytes
   const auto* bytes = reinterpret_cast<const unsigned char*>(positions.data());
   for (std::size_t i = 0; i < positions.size() * sizeof(ClothVector); ++i) hash = (hash ^ bytes[i]) * 1099511628211u;
-  EXPECT_EQ(hash, 0x2acbd7512c543e67u);
+  EXPECT_EQ(hash, 0x70cf84151e70de97u);
 }
 
 TEST(BannerMotion, ThePoleHoldsAndTheClothNeitherTearsNorCollapses) {
@@ -66,6 +69,43 @@ TEST(BannerMotion, ThePoleHoldsAndTheClothNeitherTearsNorCollapses) {
       }
     }
   }
+}
+
+// How far each inner particle stands off the mean of its four neighbours,
+// along its normal, in cells: the 99th percentile over the sheet. A smooth
+// billow keeps it small; crumpled cloth, folds a cell or two wide, does not.
+float Crumple(const ClothSimulation& cloth, float cell) {
+  std::vector<float> off;
+  const auto& p = cloth.positions();
+  for (int r = 1; r < cloth.rows(); ++r) {
+    for (int c = 1; c < cloth.columns(); ++c) {
+      const ClothVector& a = p[cloth.Index(c - 1, r)];
+      const ClothVector& b = p[cloth.Index(c + 1, r)];
+      const ClothVector& d = p[cloth.Index(c, r - 1)];
+      const ClothVector& e = p[cloth.Index(c, r + 1)];
+      const ClothVector& q = p[cloth.Index(c, r)];
+      const ClothVector& n = cloth.normals()[cloth.Index(c, r)];
+      const ClothVector mean = {(a.x + b.x + d.x + e.x) / 4 - q.x, (a.y + b.y + d.y + e.y) / 4 - q.y,
+                                (a.z + b.z + d.z + e.z) / 4 - q.z};
+      off.push_back(std::fabs(mean.x * n.x + mean.y * n.y + mean.z * n.z) / cell);
+    }
+  }
+  std::sort(off.begin(), off.end());
+  return off[off.size() * 99 / 100];
+}
+
+// The show's banner (its scene's grid and weather) through its whole
+// section: the tip billows in the gusts instead of bunching into tight folds.
+TEST(BannerMotion, TheShowsBannerStaysSmoothThroughItsGusts) {
+  BannerMotion motion(44, 29, 6.4f, 4.2f, kGale);
+  float worst = 0, at = 0;
+  for (int frame = 0; frame <= 13 * 20; ++frame) {
+    const float t = static_cast<float>(frame) / 20.0f;
+    motion.AdvanceTo(t);
+    const float crumple = Crumple(motion.cloth(), 6.4f / 44.0f);
+    if (crumple > worst) worst = crumple, at = t;
+  }
+  EXPECT_LT(worst, 0.25f) << "at " << at << " s";
 }
 
 TEST(BannerMotion, GustsBlowOnTheBarLinesAndTheWindDiesAfterTheFade) {

@@ -40,21 +40,28 @@ pid=$!
 
 dialog=$(window_named "Quelmara 2oo2") || fail "no dialog"
 dialog_size=$(geometry_of "$dialog")
+xdotool windowfocus --sync "$dialog" 2>/dev/null
 xdotool key --clearmodifiers Tab Tab space Tab space Return   # Windowed, n0 mus4k, GO! GO! GO!
 window=
-for _ in $(seq 1 300); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   window=$(xwininfo -root -children | grep -F '"Quelmara 2oo2":' | awk '{print $1}' | head -n 1)
   [ -n "$window" ] && [ "$(geometry_of "$window")" != "$dialog_size" ] && break
   window=
   sleep 0.1
 done
 [ -n "$window" ] || fail "no demo window"
-sleep 4   # past the loading screen, into the show
-brightest=$(import -window "$window" -colorspace gray -format '%[fx:maxima]' info: 2>/dev/null)
-awk -v b="${brightest:-0}" 'BEGIN { exit !(b > 0.05) }' || fail "the frame is black (brightest $brightest)"
+sleep 4   # past the loading screen, into the show; a busy machine loads for longer
+deadline=$((SECONDS + 60))
+until brightest=$(import -window "$window" -colorspace gray -format '%[fx:maxima]' info: 2>/dev/null) &&
+  awk -v b="${brightest:-0}" 'BEGIN { exit !(b > 0.05) }'; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the frame is black (brightest $brightest)"
+  sleep 0.5
+done
 xdotool windowfocus --sync "$window" 2>/dev/null
 xdotool key --clearmodifiers Escape
-for _ in $(seq 1 150); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "still running after Escape"
 wait "$pid"
 code=$?

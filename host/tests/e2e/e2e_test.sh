@@ -36,13 +36,14 @@ start() {
   pid=$!
 }
 
-# Waits up to $1 seconds for the program to end; sets `code` to its exit
-# code, or "timeout" (it is killed then). Not in a subshell: only this shell
-# can wait for its child.
+# Waits up to a minute for the program to end; sets `code` to its exit code,
+# or "timeout" (it is killed then). The program may still be loading when it
+# is told to stop, and loading takes the longer the busier the machine. Not
+# in a subshell: only this shell can wait for its child.
 wait_exit() {
-  local i
+  local deadline=$((SECONDS + 60))
   code=timeout
-  for i in $(seq 1 $(($1 * 10))); do
+  while [ "$SECONDS" -lt "$deadline" ]; do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
       code=$?
@@ -63,18 +64,33 @@ click_in_dialog() {
   sleep 0.2
 }
 
-dialog() { window_named "Quelmara 2oo2"; }
+# The settings dialog, shown and given the keyboard focus.
+dialog() {
+  local id
+  id=$(window_named "Quelmara 2oo2") || return 1
+  xdotool windowfocus --sync "$id" 2>/dev/null
+  echo "$id"
+}
 key() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
 
 # The demo window, once the show has replaced the dialog.
 demo_window() {
-  local i id
-  for i in $(seq 1 300); do
+  local id deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     id=$(xwininfo -root -children | grep -F '"Quelmara 2oo2":' | awk '{print $1}' | head -n 1)
     if [ -n "$id" ] && [ "$(geometry_of "$id")" != "$dialog_size" ]; then echo "$id"; return 0; fi
     sleep 0.1
   done
   return 1
+}
+
+# Waits up to a minute for window $1 to have the size $2 (WIDTHxHEIGHT).
+size_becomes() {
+  local deadline=$((SECONDS + 60))
+  until [ "$(geometry_of "$1")" = "$2" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
 }
 
 dismiss_box() {
@@ -92,12 +108,12 @@ scenario_windowed_music_off() {
   dialog_size=$(geometry_of "$d")
   key Tab Tab space Tab space Return   # Windowed, n0 mus4k, GO! GO! GO!
   w=$(demo_window) || { fail windowed "no demo window"; return; }
+  size_becomes "$w" 640x480 || { fail windowed "window is $(geometry_of "$w")"; return; }
   sleep 3
-  [ "$(geometry_of "$w")" = 640x480 ] || { fail windowed "window is $(geometry_of "$w")"; return; }
   kill -0 "$pid" 2>/dev/null || { fail windowed "ended early"; return; }
   xdotool windowfocus --sync "$w" 2>/dev/null
   key Escape
-  wait_exit 15
+  wait_exit
   [ "$code" = 0 ] || { fail windowed "exit $code"; return; }
   [ ! -e "$dir/audio.raw" ] || { fail windowed "sound was opened with music off"; return; }
   pass windowed_music_off
@@ -108,7 +124,7 @@ scenario_cancel() {
   start
   dialog >/dev/null || { fail cancel "no dialog"; return; }
   key Escape
-  wait_exit 10
+  wait_exit
   [ "$code" = 1 ] && pass cancel || fail cancel "exit $code"
 }
 
@@ -121,13 +137,14 @@ scenario_full_screen_1024() {
   click_in_dialog "$d" 40 84      # 1024x768
   click_in_dialog "$d" 209 124    # GO! GO! GO!
   w=$(demo_window) || { fail full_screen "no demo window"; return; }
-  sleep 3
   local screen
   screen=$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-  [ "$(geometry_of "$w")" = "$screen" ] || { fail full_screen "window is $(geometry_of "$w"), display $screen"; return; }
+  size_becomes "$w" "$screen" || { fail full_screen "window is $(geometry_of "$w"), display $screen"; return; }
+  sleep 3
+  kill -0 "$pid" 2>/dev/null || { fail full_screen "ended early"; return; }
   xdotool windowfocus --sync "$w" 2>/dev/null
   key Escape
-  wait_exit 15
+  wait_exit
   [ "$code" = 0 ] || { fail full_screen "exit $code"; return; }
   [ -s "$dir/audio.raw" ] || { fail full_screen "no sound was played"; return; }
   pass full_screen_1024_music_on
@@ -140,7 +157,7 @@ scenario_missing_part_library() {
   dialog >/dev/null || { fail missing_library "no dialog"; return; }
   key Tab Tab space Tab space Return
   dismiss_box errors || { fail missing_library "no errors box"; return; }
-  wait_exit 15
+  wait_exit
   [ "$code" = 0 ] || { fail missing_library "exit $code"; return; }
   grep -qF 'unable to open: dll\intro.dll' "$dir/stderr" || { fail missing_library "message not shown"; return; }
   [ "$(head -n 1 "$dir/debug.log")" = 'unable to open: dll\intro.dll' ] || { fail missing_library "debug.log: $(cat "$dir/debug.log")"; return; }
@@ -163,7 +180,7 @@ scenario_libraries_beside_the_program() {
   w=$(demo_window) || { fail own_libraries "no demo window: $(cat "$cwd/debug.log" 2>/dev/null)"; return; }
   xdotool windowfocus --sync "$w" 2>/dev/null
   key Escape
-  wait_exit 15
+  wait_exit
   [ "$code" = 0 ] && [ ! -e "$cwd/debug.log" ] && pass libraries_beside_the_program ||
     fail own_libraries "exit $code, $(cat "$cwd/debug.log" 2>/dev/null)"
 }
@@ -180,7 +197,7 @@ damaged_data() {
   dialog >/dev/null || { fail "$name" "no dialog"; return; }
   key Tab Tab space Tab space Return
   dismiss_box errors || { fail "$name" "no errors box"; return; }
-  wait_exit 15
+  wait_exit
   [ "$code" = 0 ] || { fail "$name" "exit $code"; return; }
   [ "$(head -n 1 "$dir/debug.log")" = "$first" ] || { fail "$name" "debug.log: $(cat "$dir/debug.log")"; return; }
   grep -qF -- "$reason" "$dir/debug.log" || { fail "$name" "no reason: $(cat "$dir/debug.log")"; return; }
@@ -220,7 +237,7 @@ scenario_archive_without_loading_picture() {
   kill -0 "$pid" 2>/dev/null || { fail no_loading_picture "ended early"; return; }
   xdotool windowfocus --sync "$w" 2>/dev/null
   key Escape
-  wait_exit 15
+  wait_exit
   [ "$code" = 0 ] && [ ! -e "$dir/debug.log" ] && pass archive_without_loading_picture ||
     fail no_loading_picture "exit $code"
 }
@@ -240,7 +257,7 @@ scenario_missing_shader() {
   dialog >/dev/null || { fail missing_shader "no dialog"; return; }
   key Tab Tab space Tab space Return
   dismiss_box errors || { fail missing_shader "no errors box"; return; }
-  wait_exit 15
+  wait_exit
   [ "$code" = 0 ] || { fail missing_shader "exit $code"; return; }
   grep -qF 'unable to create vertex shader..' "$dir/debug.log" || { fail missing_shader "debug.log: $(cat "$dir/debug.log" 2>/dev/null)"; return; }
   pass missing_shader_is_reported
@@ -253,7 +270,7 @@ scenario_missing_music() {
   dialog >/dev/null || { fail missing_music "no dialog"; return; }
   key Tab Tab space Return   # Windowed, music on
   dismiss_box "fatal error" || { fail missing_music "no fatal error box"; return; }
-  wait_exit 15
+  wait_exit
   [ "$code" = 1 ] || { fail missing_music "exit $code"; return; }
   grep -qF 'File not found' "$dir/stderr" || { fail missing_music "text not shown"; return; }
   pass missing_music

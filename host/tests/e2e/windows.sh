@@ -1,13 +1,20 @@
 # Finding the program's windows on the X display; sourced by the tests that
 # drive the real program.
 
-# The id of the first top-level window named exactly $1, waiting up to 20 s.
+# The id of the first top-level window named exactly $1 once it is shown,
+# waiting up to 60 s. A window exists for a while before it is mapped (the
+# settings dialog makes its OpenGL context first, the longer the busier the
+# machine), and keys typed meanwhile reach no window at all.
 # (xwininfo reads UTF-8 names, which this xdotool's search does not.)
 window_named() {
-  local i id
-  for i in $(seq 1 200); do
-    id=$(xwininfo -root -children | grep -F "\"$1\":" | awk '{print $1}' | head -n 1)
-    [ -n "$id" ] && { sleep 0.5; echo "$id"; return 0; }
+  local id deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    for id in $(xwininfo -root -children | grep -F "\"$1\":" | awk '{print $1}'); do
+      if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+        echo "$id"
+        return 0
+      fi
+    done
     sleep 0.1
   done
   return 1

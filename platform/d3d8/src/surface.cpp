@@ -113,4 +113,14 @@ HRESULT SurfaceImpl::UnlockRect() {
   return D3D_OK;
 }
 
+HRESULT SurfaceImpl::Fill(const void* texels, UINT pitch) {
+  const FormatCaps* format = FindFormat(desc_.Format);
+  ZEK_REFUSE_IF(!texels || locked_ || IsDepth() || !format);
+  ZEK_REFUSE_IF(pitch != format->bytesPerTexel * desc_.Width, "the rows must be as long as the surface's");
+  device().backend().UploadTextureLevel(storage_.texture, static_cast<UINT>(storage_.level), desc_.Format,
+                                        desc_.Width, desc_.Height, texels);
+  hasContent_ = true;
+  return D3D_OK;
+}
+
 }  // namespace zek::d3d8

@@ -25,6 +25,8 @@ class SurfaceImpl final : public ResourceObject<IDirect3DSurface8> {
   HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
   HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
   HRESULT UnlockRect() override;
+  // The whole surface from texels laid out as a lock gives them.
+  HRESULT Fill(const void* texels, UINT pitch);
 
   const SurfaceStorage& storage() const { return storage_; }
   const D3DSURFACE_DESC& desc() const { return desc_; }

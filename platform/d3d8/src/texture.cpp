@@ -1,5 +1,7 @@
 #include "texture.h"
 
+#include <d3d8/texture_fill.h>
+
 #include <algorithm>
 
 #include "device.h"
@@ -65,4 +67,14 @@ HRESULT TextureImpl::UnlockRect(UINT level) {
   return levels_[level]->UnlockRect();
 }
 
+HRESULT TextureImpl::FillLevel(UINT level, const void* texels, UINT pitch) {
+  ZEK_REFUSE_IF(level >= levels_.size());
+  return levels_[level]->Fill(texels, pitch);
+}
+
 }  // namespace zek::d3d8
+
+extern "C" HRESULT ZekFillTextureLevel(IDirect3DTexture8* texture, UINT level, const void* texels, UINT pitch) {
+  auto* own = dynamic_cast<zek::d3d8::TextureImpl*>(texture);
+  return own ? own->FillLevel(level, texels, pitch) : D3DERR_INVALIDCALL;
+}

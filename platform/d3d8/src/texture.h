@@ -26,6 +26,7 @@ class TextureImpl final : public Resource8Object<IDirect3DTexture8, D3DRTYPE_TEX
   HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
   HRESULT UnlockRect(UINT level) override;
   HRESULT AddDirtyRect(const RECT*) override { return D3D_OK; }  // every unlock uploads at once
+  HRESULT FillLevel(UINT level, const void* texels, UINT pitch);
 
   BackendHandle handle() const { return handle_; }
 

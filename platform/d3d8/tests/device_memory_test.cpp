@@ -1,7 +1,10 @@
 // What the device's objects cost in process memory, where llvmpipe keeps
-// them: a texture no more than its chain, one program for the same text.
+// them: a texture no more than its chain, one program for the same text;
+// and the way to fill a level without a lock's copy of it.
 #include <epoxy/gl.h>
 #include <malloc.h>
+
+#include <d3d8/texture_fill.h>
 
 #include <cstring>
 
@@ -25,6 +28,23 @@ TEST_F(DeviceTest, AMipChainTakesItsOwnSizeBeforeItIsFirstDrawn) {
   const std::size_t grown = HeapInUse() - before;
   EXPECT_GE(grown, kChainBytes);
   EXPECT_LT(grown, kChainBytes + kChainBytes / 8);
+  texture->Release();
+}
+
+TEST_F(DeviceTest, AWholeLevelIsFilledFromTheCallersTexels) {
+  constexpr UINT kSide = 512;
+  IDirect3DTexture8* texture = nullptr;
+  ASSERT_EQ(device_->CreateTexture(kSide, kSide, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture), D3D_OK);
+  std::vector<std::uint32_t> texels(kSide * kSide);
+  for (UINT i = 0; i < texels.size(); ++i) texels[i] = 0xFF000000u | (i * 2654435761u >> 8);
+  EXPECT_EQ(ZekFillTextureLevel(texture, 0, texels.data(), kSide * 4), D3D_OK);
+  EXPECT_EQ(ZekFillTextureLevel(texture, 1, texels.data(), kSide * 4), D3DERR_INVALIDCALL);
+  EXPECT_EQ(ZekFillTextureLevel(texture, 0, texels.data(), kSide * 2), D3DERR_INVALIDCALL);
+
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  EXPECT_EQ(std::memcmp(locked.pBits, texels.data(), texels.size() * 4), 0);
+  texture->UnlockRect(0);
   texture->Release();
 }
 

@@ -1,6 +1,7 @@
 // Textures from picture files in memory: decode, fit the picture to the top
 // level, convert to the texture's format, and fill the mip chain by halving.
 #include <d3d8/format_table.h>
+#include <d3d8/texture_fill.h>
 #include <d3dx8/prepared_texture.h>
 
 #include <algorithm>
@@ -89,6 +90,9 @@ std::vector<std::vector<unsigned char>> PackChain(const DecodedImage& image, con
 
 bool FillLevel(IDirect3DTexture8* texture, UINT level, const std::vector<unsigned char>& packed, UINT rowBytes,
                UINT rows) {
+  // The device's own textures take the packed level as it is, with no
+  // staging copy of it for a lock; other implementations are locked.
+  if (SUCCEEDED(ZekFillTextureLevel(texture, level, packed.data(), rowBytes))) return true;
   D3DLOCKED_RECT locked{};
   if (FAILED(texture->LockRect(level, &locked, nullptr, 0)) || !locked.pBits) return false;
   auto* out = static_cast<unsigned char*>(locked.pBits);
