@@ -33,19 +33,15 @@ struct RarAudioChannel {
   // The weights of o4, o3, o2 and o1, in the order of own[].
   std::array<std::int32_t, kKeptDeltas> ownWeights{};
 
-  // What a decoding loop keeps in registers from byte to byte: the byte
-  // count, the last byte and the last own delta (o1), which would otherwise
-  // go through memory on the way from one byte of a channel to its next.
+  // What a decoding loop keeps in registers from byte to byte: the last
+  // byte and the last own delta (o1), which would otherwise go through
+  // memory on the way from one byte of a channel to its next.
   struct Live {
-    std::uint32_t byteCount;
     std::uint8_t lastByte;
     std::int32_t lastOwn;
   };
-  Live Begin() const { return {byteCount, lastByte, own[kKeptDeltas - 1 + byteCount % kAdaptBytes]}; }
-  void End(const Live& live) {
-    byteCount = live.byteCount;
-    lastByte = live.lastByte;
-  }
+  Live Begin() const { return {lastByte, own[kKeptDeltas - 1 + byteCount % kAdaptBytes]}; }
+  void End(const Live& live) { lastByte = live.lastByte; }
 
   // The predicted byte for the next sample.
   std::uint8_t Predict(std::int32_t channelDelta) const {
@@ -78,14 +74,14 @@ struct RarAudioChannel {
  private:
   // 8 * the prediction.
   [[gnu::always_inline]] std::int32_t Weighed(const Live& live, std::int32_t channelDelta) const {
-    const std::int16_t* o = &own[live.byteCount % kAdaptBytes];  // o4, o3, o2 (o1 is live)
+    const std::int16_t* o = &own[byteCount % kAdaptBytes];  // o4, o3, o2 (o1 is live)
     return 8 * live.lastByte + ownWeights[0] * o[0] + ownWeights[1] * o[1] + ownWeights[2] * o[2] +
            ownWeights[3] * live.lastOwn + k[4] * channelDelta;
   }
   // Records a byte whose own delta (output minus last byte) is `ownDelta`.
   [[gnu::always_inline]] std::uint8_t Record(Live& live, std::uint8_t ownDelta, std::uint8_t delta,
                                              std::int32_t& channelDelta) {
-    const unsigned t = live.byteCount++ % kAdaptBytes;
+    const unsigned t = byteCount++ % kAdaptBytes;
     coded[t] = static_cast<std::int8_t>(delta);
     channel[t] = static_cast<std::int16_t>(channelDelta);
     channelDelta = live.lastOwn = static_cast<std::int8_t>(ownDelta);

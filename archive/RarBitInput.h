@@ -54,17 +54,17 @@ class RarBitInput {
   // most 8 bytes beyond the position it has consumed to, which the buffer's
   // slack covers. Position() gives the cursor at the consumed position.
   struct BitBuffer {
-    explicit BitBuffer(const Cursor& c) : buf(c.buf), loadPos(c.readPos) {
+    explicit BitBuffer(const Cursor& c) : next(c.buf + c.readPos) {
       Refill();
       Consume(c.bitPos);
     }
     // At least 56 bits after it.
     void Refill() {
       std::uint64_t v;
-      std::memcpy(&v, buf + loadPos, sizeof v);
+      std::memcpy(&v, next, sizeof v);
       if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
       bits |= v >> count;
-      loadPos += (63 - count) >> 3;
+      next += (63 - count) >> 3;
       count |= 56;
     }
     // The next bits, left-aligned: a table lookup takes its index from the top.
@@ -74,17 +74,17 @@ class RarBitInput {
       count -= n;
     }
     // The bytes loaded so far end here: everything consumed lies before it.
-    std::uint32_t LoadPos() const { return loadPos; }
-    // The bits consumed since the buffer start.
-    std::uint32_t BitPos() const { return loadPos * 8 - count; }
+    const std::uint8_t* LoadEnd() const { return next; }
+    // The bits consumed since the start of the buffer of `base`, the cursor
+    // this bit buffer started from.
+    std::uint32_t BitPos(const Cursor& base) const { return static_cast<std::uint32_t>(next - base.buf) * 8 - count; }
     Cursor Position(const Cursor& base) const {
-      const std::uint32_t bit = BitPos();
+      const std::uint32_t bit = BitPos(base);
       return {base.buf, bit >> 3, bit & 7, base.stopPos};
     }
 
    private:
-    const std::uint8_t* buf;
-    std::uint32_t loadPos;
+    const std::uint8_t* next;  // the next byte to load
     std::uint64_t bits = 0;
     unsigned count = 0;
   };

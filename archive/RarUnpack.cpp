@@ -148,7 +148,7 @@ bool CRarUnpacker::ReadLengths(std::uint8_t* lengths, unsigned tableSize) {
       const unsigned end = std::min(i + extra + (sym == 18 ? 11 : 3), tableSize);
       std::fill(lengths + i, lengths + end, value);
       i = end;
-    } while (i < tableSize && in.BitPos() < stopBit);
+    } while (i < tableSize && in.BitPos(start) < stopBit);
     in_.Resume(in.Position(start));
     if (!ok) return false;
   }
@@ -255,12 +255,12 @@ void CRarUnpacker::DecodeBytes(std::uint8_t* __restrict window) {
   // within the limit keeps the read position within it. A symbol with its
   // extra bits reads at most 51 bits, fewer than a topped-up bit buffer
   // holds.
-  const std::uint32_t readStop = std::min(RarBitInput::kRefillStep, start.stopPos);
+  const std::uint8_t* readEnd = start.buf + std::min(RarBitInput::kRefillStep, start.stopPos);
   const auto writeEnd = static_cast<std::uint32_t>(std::min<std::int64_t>(WriteStop(), writeStart + unpLeft_ + 1));
   bool overshoot = MayOvershoot(writeEnd);
   while (writePos < writeEnd) {
     in.Refill();
-    if (in.LoadPos() > readStop) break;
+    if (in.LoadEnd() > readEnd) break;
     std::uint32_t e = mainTable_.FullEntry(in.Top());
     if (T::Total(e) == 0) [[unlikely]] {
       e = mainTable_.LongEntry(in.Top());
@@ -313,16 +313,16 @@ void CRarUnpacker::DecodeAudioFrames(std::uint8_t* __restrict window) {
   const RarBitInput::Cursor start = in_.Pause();
   RarBitInput::BitBuffer in(start);
   const std::uint32_t writeStart = writePos_;
-  std::uint32_t writePos = writeStart;
+  std::uint8_t* __restrict out = window + writeStart;
   std::int32_t channelDelta = channelDelta_;
   unsigned channel = 0;
   // As in DecodeBytes, but the output limits become one end position of
   // whole frames, and the input limit is checked once a frame: a top-up
   // covers three audio codes (15 bits at most each).
-  const std::uint32_t readStop = std::min(RarBitInput::kRefillStep, start.stopPos);
+  const std::uint8_t* readEnd = start.buf + std::min(RarBitInput::kRefillStep, start.stopPos);
   const std::uint32_t writeStop = WriteStop();
   const std::uint64_t room = writeStop > writeStart ? std::min<std::uint64_t>(unpLeft_ + 1, writeStop - writeStart) : 0;
-  const std::uint32_t frameEnd = writeStart + static_cast<std::uint32_t>(room - room % kChannels);
+  const std::uint8_t* const frameEnd = out + (room - room % kChannels);
   std::array<RarAudioChannel::Live, kChannels> live;
   for (unsigned c = 0; c < kChannels; ++c) live[c] = audioState_[c].Begin();
   // One byte of channel c; false at a table read, which DecodeStep takes.
@@ -337,12 +337,12 @@ void CRarUnpacker::DecodeAudioFrames(std::uint8_t* __restrict window) {
       }
     }
     in.Consume(T::Total(e));
-    window[writePos++] = audioState_[c].Decode(live[c], static_cast<std::uint8_t>(T::Symbol(e)), channelDelta);
+    *out++ = audioState_[c].Decode(live[c], static_cast<std::uint8_t>(T::Symbol(e)), channelDelta);
     return true;
   };
-  while (writePos != frameEnd) {
+  while (out != frameEnd) {
     in.Refill();
-    if (in.LoadPos() > readStop) break;
+    if (in.LoadEnd() > readEnd) break;
     if (!decodeByte.template operator()<0>()) break;
     if constexpr (kChannels >= 2)
       if (!decodeByte.template operator()<1>()) break;
@@ -350,7 +350,7 @@ void CRarUnpacker::DecodeAudioFrames(std::uint8_t* __restrict window) {
       if (!decodeByte.template operator()<2>()) break;
     if constexpr (kChannels >= 4) {
       in.Refill();
-      if (in.LoadPos() > readStop) {
+      if (in.LoadEnd() > readEnd) {
         channel = 3;
         break;
       }
@@ -359,8 +359,9 @@ void CRarUnpacker::DecodeAudioFrames(std::uint8_t* __restrict window) {
   }
   for (unsigned c = 0; c < kChannels; ++c) audioState_[c].End(live[c]);
   in_.Resume(in.Position(start));
-  writePos_ = writePos;
-  unpLeft_ -= writePos - writeStart;
+  const auto written = static_cast<std::uint32_t>(out - (window + writeStart));
+  writePos_ = writeStart + written;
+  unpLeft_ -= written;
   channel_ = channel;
   channelDelta_ = channelDelta;
 }
