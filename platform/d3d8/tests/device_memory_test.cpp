@@ -3,6 +3,12 @@
 // and the way to fill a level without a lock's copy of it.
 #include <epoxy/gl.h>
 #include <malloc.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEK_TEST_UNDER_ASAN 1
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
 
 #include <d3d8/texture_fill.h>
 
@@ -15,9 +21,14 @@
 namespace d3d8test {
 namespace {
 
+// AddressSanitizer's allocator replaces malloc's, and mallinfo2 sees none of it.
 std::size_t HeapInUse() {
+#ifdef ZEK_TEST_UNDER_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
+#endif
 }
 
 TEST_F(DeviceTest, AMipChainTakesItsOwnSizeBeforeItIsFirstDrawn) {
