@@ -87,6 +87,10 @@ void RarAudioChannel::Adapt() {
 #pragma GCC unroll 5
   for (unsigned i = 0; i < 5; ++i) k[i] = i == w ? std::clamp(k[i] + step, -17, 16) : k[i];
   ownWeights = {-k[3], k[3] - k[2], k[2] - k[1], k[0] + k[1]};
+  packedWeights = 0;
+  for (unsigned i = 0; i < kKeptDeltas; ++i)  // o1's weight (the last) at the top
+    packedWeights += static_cast<std::uint64_t>(std::int64_t{ownWeights[i]}) << (5 + 16 * i);
+  channelWeightTop = static_cast<std::uint64_t>(std::int64_t{k[4]}) << kSumShift;
 }
 
 }  // namespace rar

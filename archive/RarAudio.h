@@ -33,35 +33,57 @@ struct RarAudioChannel {
   // The weights of o4, o3, o2 and o1, in the order of own[].
   std::array<std::int32_t, kKeptDeltas> ownWeights{};
 
+  // The decoding loop weighs o1..o4 with one 64-bit multiply: o1..o4 sit in
+  // 16-bit fields of one word (o1 lowest, each a signed term of the sum, so
+  // that shifting the word up by a field and adding the newest delta keeps
+  // it exact modulo 2^64), and the weights of o1..o4 sit at bits 53, 37, 21
+  // and 5 of the other factor. Each delta meets its own weight at bit 53,
+  // the other products stay below 2^52 in size, and later fields fall off
+  // the top. With 8 * (the other terms) also put at bit 53 and 2^52 added,
+  // bits 56..63 are the own delta, sign-extended by the shift that takes
+  // them down.
+  static constexpr unsigned kSumShift = 53;
+  std::uint64_t packedWeights = 0;
+  std::uint64_t channelWeightTop = 0;  // k[4] at bit kSumShift
+
   // What a decoding loop keeps in registers from byte to byte: the last
-  // byte and the last own delta (o1), which would otherwise go through
+  // byte and the last four own deltas, which would otherwise go through
   // memory on the way from one byte of a channel to its next.
   struct Live {
     std::uint8_t lastByte;
-    std::int32_t lastOwn;
+    std::uint64_t recentOwn;  // o1..o4 in 16-bit fields, o1 lowest
   };
-  Live Begin() const { return {lastByte, own[kKeptDeltas - 1 + byteCount % kAdaptBytes]}; }
+  Live Begin() const {
+    const std::int16_t* o = &own[byteCount % kAdaptBytes];  // o4, o3, o2, o1
+    std::uint64_t recent = 0;
+    for (unsigned i = 0; i < kKeptDeltas; ++i) recent = (recent << 16) + Term(o[i]);
+    return {lastByte, recent};
+  }
   void End(const Live& live) { lastByte = live.lastByte; }
 
   // The predicted byte for the next sample.
   std::uint8_t Predict(std::int32_t channelDelta) const {
-    const Live live = Begin();
-    return static_cast<std::uint8_t>((Weighed(live, channelDelta) >> 3) & 0xFF);
+    return static_cast<std::uint8_t>((Weighed(channelDelta) >> 3) & 0xFF);
   }
   // Completes one sample after Predict(): the byte that `delta` gives, with
   // the adaptation of the weights. `channelDelta` is shared by all channels.
   std::uint8_t Finish(std::uint8_t predicted, std::uint8_t delta, std::int32_t& channelDelta) {
     Live live = Begin();
-    const std::uint8_t out = Record(live, static_cast<std::uint8_t>(predicted - delta - lastByte), delta, channelDelta);
+    const std::uint8_t out =
+        Record(live, static_cast<std::int8_t>(predicted - delta - lastByte), delta, channelDelta);
     End(live);
     return out;
   }
   // Predict() and Finish() in one, on the loop's live state: the byte's own
   // delta is the prediction minus the coded delta and the last byte, whose
-  // sum does not wait for the channel delta of the byte before.
+  // sum does not wait for the channel delta of the byte before; that delta
+  // goes through one multiply, one add and one shift.
   [[gnu::always_inline]] std::uint8_t Decode(Live& live, std::uint8_t delta, std::int32_t& channelDelta) {
     const auto known = static_cast<std::uint8_t>(delta + live.lastByte);
-    const auto ownDelta = static_cast<std::uint8_t>(static_cast<std::uint8_t>(Weighed(live, channelDelta) >> 3) - known);
+    const std::uint64_t rest = live.recentOwn * packedWeights + (Term(8 * (live.lastByte - known)) << kSumShift) +
+                               (std::uint64_t{1} << (kSumShift - 1));
+    const auto ownDelta =
+        static_cast<std::int32_t>(static_cast<std::int64_t>(rest + channelWeightTop * Term(channelDelta)) >> 56);
     return Record(live, ownDelta, delta, channelDelta);
   }
   std::uint8_t Decode(std::uint8_t delta, std::int32_t& channelDelta) {
@@ -72,20 +94,24 @@ struct RarAudioChannel {
   }
 
  private:
+  // A signed term of a sum modulo 2^64.
+  static std::uint64_t Term(std::int64_t v) { return static_cast<std::uint64_t>(v); }
   // 8 * the prediction.
-  [[gnu::always_inline]] std::int32_t Weighed(const Live& live, std::int32_t channelDelta) const {
-    const std::int16_t* o = &own[byteCount % kAdaptBytes];  // o4, o3, o2 (o1 is live)
-    return 8 * live.lastByte + ownWeights[0] * o[0] + ownWeights[1] * o[1] + ownWeights[2] * o[2] +
-           ownWeights[3] * live.lastOwn + k[4] * channelDelta;
+  std::int32_t Weighed(std::int32_t channelDelta) const {
+    const std::int16_t* o = &own[byteCount % kAdaptBytes];  // o4, o3, o2, o1
+    return 8 * lastByte + ownWeights[0] * o[0] + ownWeights[1] * o[1] + ownWeights[2] * o[2] +
+           ownWeights[3] * o[3] + k[4] * channelDelta;
   }
-  // Records a byte whose own delta (output minus last byte) is `ownDelta`.
-  [[gnu::always_inline]] std::uint8_t Record(Live& live, std::uint8_t ownDelta, std::uint8_t delta,
+  // Records a byte whose own delta (output minus last byte) is `ownDelta`,
+  // in -128..127.
+  [[gnu::always_inline]] std::uint8_t Record(Live& live, std::int32_t ownDelta, std::uint8_t delta,
                                              std::int32_t& channelDelta) {
     const unsigned t = byteCount++ % kAdaptBytes;
     coded[t] = static_cast<std::int8_t>(delta);
     channel[t] = static_cast<std::int16_t>(channelDelta);
-    channelDelta = live.lastOwn = static_cast<std::int8_t>(ownDelta);
-    own[kKeptDeltas + t] = static_cast<std::int16_t>(live.lastOwn);
+    channelDelta = ownDelta;
+    live.recentOwn = (live.recentOwn << 16) + Term(ownDelta);
+    own[kKeptDeltas + t] = static_cast<std::int16_t>(ownDelta);
     live.lastByte = static_cast<std::uint8_t>(live.lastByte + ownDelta);
     if (t == kAdaptBytes - 1) Adapt();
     return live.lastByte;
