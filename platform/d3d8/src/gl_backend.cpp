@@ -1,57 +1,24 @@
 #include "gl_backend.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 
 #include "gl_presenter.h"
 #include "gl_tables.h"
 #include "program_cache.h"
-#include "rehearsal.h"
 
 namespace zek::d3d8 {
 namespace {
 
 
-struct AttributeFormat {
-  GLint size;
-  GLenum type;
-  GLboolean normalized;
-};
-
-AttributeFormat FormatOf(DWORD type) {
-  switch (type) {
-    case D3DVSDT_FLOAT1: return {1, GL_FLOAT, GL_FALSE};
-    case D3DVSDT_FLOAT2: return {2, GL_FLOAT, GL_FALSE};
-    case D3DVSDT_FLOAT3: return {3, GL_FLOAT, GL_FALSE};
-    case D3DVSDT_D3DCOLOR: return {GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE};  // stored B, G, R, A
-    case D3DVSDT_UBYTE4: return {4, GL_UNSIGNED_BYTE, GL_FALSE};
-    case D3DVSDT_SHORT2: return {2, GL_SHORT, GL_FALSE};
-    case D3DVSDT_SHORT4: return {4, GL_SHORT, GL_FALSE};
-    default: return {4, GL_FLOAT, GL_FALSE};
-  }
-}
-
-GLenum MinFilter(DWORD min, DWORD mip) {
-  const bool linear = min == D3DTEXF_LINEAR || min == D3DTEXF_ANISOTROPIC;
-  if (mip == D3DTEXF_POINT) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-  if (mip == D3DTEXF_LINEAR) return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-  return linear ? GL_LINEAR : GL_NEAREST;
-}
-
-// A rehearsed draw: only its first primitive, which builds the same code.
-DrawCall FirstPrimitiveOf(const DrawCall& call) {
-  DrawCall first = call;
+// A rehearsed draw is only its first primitive, which needs the same code.
+GLsizei FirstPrimitiveVertices(const DrawCall& call) {
   const UINT vertices = call.type == D3DPT_POINTLIST ? 1 : call.type <= D3DPT_LINESTRIP ? 2 : 3;
-  first.vertexCount = std::min(call.vertexCount, vertices);
-  return first;
+  return static_cast<GLsizei>(std::min(call.vertexCount, vertices));
 }
 
-void ColourFloats(D3DCOLOR c, GLfloat out[4]) {
-  out[0] = ((c >> 16) & 0xff) / 255.0f;
-  out[1] = ((c >> 8) & 0xff) / 255.0f;
-  out[2] = (c & 0xff) / 255.0f;
-  out[3] = ((c >> 24) & 0xff) / 255.0f;
+UINT IndexSizeOf(const DrawInputs& inputs, const DrawCall& call) {
+  return call.userIndices ? call.userIndexSize : inputs.indexSize;
 }
 
 }  // namespace
@@ -67,13 +34,8 @@ GlBackend::GlBackend(GlContext context) : context_(std::move(context)), programs
 #if defined(ZEK_GL_CHECKS)
   ReportGlDebugMessages();
 #endif
-  glGenVertexArrays(1, &vertexArray_);
-  glBindVertexArray(vertexArray_);
-  glGenSamplers(kMaxTextureStages, samplers_);
-  glGenBuffers(1, &userVertexBuffer_);
-  glGenBuffers(1, &userIndexBuffer_);
-  shadow_.Forget();
-  shadow_.Apply(RasterState{});
+  draws_ = std::make_unique<GlDrawContext>();
+  draws_->shadow.Apply(RasterState{});
   ZEK_GL_CHECK("backend set-up");
 }
 
@@ -82,19 +44,12 @@ GlBackend::~GlBackend() {
   presenter_.reset();
   if (!current) {
     programs_->Abandon();
+    if (draws_) draws_->Abandon();
     return;
   }
   programs_.reset();
+  draws_.reset();
   for (auto& [key, framebuffer] : framebuffers_) glDeleteFramebuffers(1, &framebuffer);
-  for (auto& [key, target] : rehearsalTargets_) {
-    glDeleteFramebuffers(1, &target.framebuffer);
-    glDeleteTextures(1, &target.colour);
-    glDeleteRenderbuffers(1, &target.depth);
-  }
-  glDeleteSamplers(kMaxTextureStages, samplers_);
-  glDeleteBuffers(1, &userVertexBuffer_);
-  glDeleteBuffers(1, &userIndexBuffer_);
-  glDeleteVertexArrays(1, &vertexArray_);
 }
 
 // ---- Targets -------------------------------------------------------------
@@ -107,7 +62,7 @@ GLuint GlBackend::FramebufferFor(const SurfaceStorage& target, const SurfaceStor
   GLuint framebuffer = 0;
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  shadow_.framebuffer = framebuffer;
+  draws_->shadow.framebuffer = framebuffer;
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, target.level);
   if (depthId) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthId);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -125,50 +80,21 @@ void GlBackend::ForgetFramebuffersUsing(GLuint texture, GLuint renderbuffer) {
       ++it;
       continue;
     }
-    if (shadow_.framebuffer == it->second) shadow_.framebuffer = ~0u;
+    if (draws_->shadow.framebuffer == it->second) draws_->shadow.framebuffer = ~0u;
     glDeleteFramebuffers(1, &it->second);
     it = framebuffers_.erase(it);
   }
 }
 
 bool GlBackend::BindTarget(const SurfaceStorage& target, const SurfaceStorage* depth) {
-  if (!context_.MakeCurrent() || !target.texture) return false;
-  shadow_.BindFramebuffer(FramebufferFor(target, depth));
-  return true;
-}
-
-bool GlBackend::BindRehearsalTarget(const SurfaceStorage& target, bool depth) {
-  if (!context_.MakeCurrent() || !target.texture) return false;
-  // The shader code is specialised for the formats it writes, not for sizes.
-  // Textures are bound outside the draws' units, as for uploads.
-  glActiveTexture(GL_TEXTURE0 + kMaxTextureStages);
-  glBindTexture(GL_TEXTURE_2D, target.texture);
-  GLint format = GL_RGBA8;
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, target.level, GL_TEXTURE_INTERNAL_FORMAT, &format);
-  RehearsalTarget& t = rehearsalTargets_[{format, depth}];
-  if (!t.framebuffer) {
-    constexpr GLsizei kSize = 8;
-    glGenTextures(1, &t.colour);
-    glBindTexture(GL_TEXTURE_2D, t.colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, format, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &t.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-    shadow_.framebuffer = t.framebuffer;
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
-    if (depth) {
-      glGenRenderbuffers(1, &t.depth);
-      glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    }
-  }
-  shadow_.BindFramebuffer(t.framebuffer);
+  if (!draws_ || !context_.MakeCurrent() || !target.texture) return false;
+  draws_->shadow.BindFramebuffer(FramebufferFor(target, depth));
   return true;
 }
 
 void GlBackend::ApplyViewport(const D3DVIEWPORT8& v) {
   // Targets are stored top-down, so Direct3D's Y counts rows from row 0.
-  shadow_.SetViewport(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLint>(v.Width),
+  draws_->shadow.SetViewport(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLint>(v.Width),
                       static_cast<GLint>(v.Height), v.MinZ, v.MaxZ);
 }
 
@@ -187,11 +113,11 @@ void GlBackend::Clear(const DeviceState& state, const RenderTargets& targets, co
   if (!BindTarget(target, DepthOf(targets))) return;
   ApplyViewport(state.viewport);
   // Clearing writes every channel whatever the write masks say.
-  RasterState masks = shadow_.raster;
+  RasterState masks = draws_->shadow.raster;
   masks.colorMask = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
   masks.depthWrite = GL_TRUE;
   masks.stencilWriteMask = ~0u;
-  shadow_.Apply(masks);
+  draws_->shadow.Apply(masks);
   GLbitfield bits = 0;
   if (clear.flags & D3DCLEAR_TARGET) {
     GLfloat c[4];
@@ -207,7 +133,7 @@ void GlBackend::Clear(const DeviceState& state, const RenderTargets& targets, co
     glClearStencil(static_cast<GLint>(clear.stencil & 0xff));
     bits |= GL_STENCIL_BUFFER_BIT;
   }
-  shadow_.SetScissor(true);
+  draws_->shadow.SetScissor(true);
   const D3DVIEWPORT8& v = state.viewport;
   const D3DRECT* rects = clear.rects;
   if (clear.rectCount == 0 || !rects) {
@@ -227,58 +153,34 @@ void GlBackend::Clear(const DeviceState& state, const RenderTargets& targets, co
 
 // ---- Drawing -------------------------------------------------------------
 
-void GlBackend::BindTextures(const DeviceState& state, const DrawInputs& inputs, const ProgramKey& key) {
+RehearsedDraw GlBackend::StateOf(const DeviceState& state, const RenderTargets& targets, const DrawInputs& inputs,
+                                 const DrawCall& call, const ProgramKey& key, const RasterState& raster,
+                                 GLuint program) const {
+  RehearsedDraw d;
+  d.depth = DepthOf(targets) != nullptr;
+  const D3DVIEWPORT8& v = state.viewport;
+  d.viewport = {GLint(v.X), GLint(v.Y), GLint(v.Width), GLint(v.Height)};
+  d.depthRange = {v.MinZ, v.MaxZ};
+  d.raster = raster;
+  d.program = program;
   for (unsigned i = 0; i < key.stageCount; ++i) {
     if (!key.stages[i].hasTexture) continue;
-    shadow_.BindTexture(i, inputs.textures[i].texture);
+    d.textures[i] = inputs.textures[i].texture;
     const auto& ts = state.stageStates[i];
     // The most detailed level in use: the stage's limit or the texture's own (SetLOD).
     const DWORD topLevel = std::max(ts[D3DTSS_MAXMIPLEVEL], inputs.textures[i].lod);
     // A texture of one level samples the same with or without a mip filter;
     // without one the rasteriser need not work out a level at every pixel.
     const DWORD mip = inputs.textures[i].levels > 1 ? ts[D3DTSS_MIPFILTER] : DWORD{D3DTEXF_NONE};
-    SamplerShadow want{ts[D3DTSS_ADDRESSU], ts[D3DTSS_ADDRESSV], ts[D3DTSS_MAGFILTER], ts[D3DTSS_MINFILTER],
-                       mip, topLevel, ts[D3DTSS_MIPMAPLODBIAS], ts[D3DTSS_BORDERCOLOR]};
-    if (!(want == samplerState_[i])) {
-      const GLuint s = samplers_[i];
-      glSamplerParameteri(s, GL_TEXTURE_WRAP_S, static_cast<GLint>(Lookup(kGlAddress, want.addressU, GL_REPEAT)));
-      glSamplerParameteri(s, GL_TEXTURE_WRAP_T, static_cast<GLint>(Lookup(kGlAddress, want.addressV, GL_REPEAT)));
-      const bool magLinear = want.mag == D3DTEXF_LINEAR || want.mag == D3DTEXF_ANISOTROPIC;
-      glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
-      glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(MinFilter(want.min, want.mip)));
-      glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, static_cast<GLfloat>(want.maxMipLevel));
-      glSamplerParameterf(s, GL_TEXTURE_LOD_BIAS, std::bit_cast<float>(want.lodBias));
-      GLfloat border[4];
-      ColourFloats(want.border, border);
-      glSamplerParameterfv(s, GL_TEXTURE_BORDER_COLOR, border);
-      samplerState_[i] = want;
-      glBindSampler(i, s);
-    }
-  }
-}
-
-GLuint GlBackend::StreamUserData(GLuint buffer, UINT& capacity, GLenum target, const void* data, UINT bytes) {
-  glBindBuffer(target, buffer);
-  if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-  glBufferData(target, capacity, nullptr, GL_STREAM_DRAW);  // orphan: no wait for earlier draws
-  glBufferSubData(target, 0, bytes, data);
-  return buffer;
-}
-
-void GlBackend::BindVertexInput(const DeviceState& state, const DrawInputs& inputs, const DrawCall& call) {
-  std::array<AttributeShadow, 16> want{};
-  GLuint userBuffer = 0;
-  if (call.userVertices) {
-    userBuffer = StreamUserData(userVertexBuffer_, userVertexCapacity_, GL_ARRAY_BUFFER, call.userVertices,
-                                call.userVertexBytes);
+    d.samplers[i] = SamplerParams{ts[D3DTSS_ADDRESSU], ts[D3DTSS_ADDRESSV], ts[D3DTSS_MAGFILTER], ts[D3DTSS_MINFILTER],
+                                  mip, topLevel, ts[D3DTSS_MIPMAPLODBIAS], ts[D3DTSS_BORDERCOLOR]};
   }
   for (const VertexElement& e : call.layout->elements) {
-    if (e.reg >= want.size()) continue;
-    AttributeShadow& a = want[e.reg];
+    if (e.reg >= d.attributes.size()) continue;
+    AttributeBinding& a = d.attributes[e.reg];
     if (call.userVertices) {
       if (e.stream != 0) continue;
-      a.buffer = userBuffer;
-      a.stride = call.userStride;
+      a.stride = call.userStride;  // buffer 0: the program's own vertices
     } else {
       if (!inputs.streams[e.stream]) continue;
       a.buffer = inputs.streams[e.stream];
@@ -288,78 +190,97 @@ void GlBackend::BindVertexInput(const DeviceState& state, const DrawInputs& inpu
     a.offset = e.offset;
     a.enabled = true;
   }
-  for (GLuint location = 0; location < want.size(); ++location) {
-    const AttributeShadow& w = want[location];
-    AttributeShadow& h = attributes_[location];
-    // User data goes to a freshly orphaned buffer: always point at it again.
-    if (w == h && !(w.enabled && call.userVertices)) continue;
-    if (w.enabled != h.enabled) w.enabled ? glEnableVertexAttribArray(location) : glDisableVertexAttribArray(location);
-    if (w.enabled) {
-      const AttributeFormat f = FormatOf(w.type);
-      glBindBuffer(GL_ARRAY_BUFFER, w.buffer);
-      glVertexAttribPointer(location, f.size, f.type, f.normalized, static_cast<GLsizei>(w.stride),
-                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(w.offset)));
-    }
-    h = w;
+  d.mode = Lookup(kGlPrimitive, call.type, GL_TRIANGLES);
+  if (call.indexed) {
+    d.indexType = IndexSizeOf(inputs, call) == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+    if (!call.userIndices) d.elements = inputs.indices;
   }
-  ZEK_GL_CHECK("vertex input");
+  return d;
 }
 
-void GlBackend::IssueDraw(const DrawInputs& inputs, const DrawCall& call) {
-  const GLenum mode = Lookup(kGlPrimitive, call.type, GL_TRIANGLES);
+void GlBackend::IssueDraw(const RehearsedDraw& d, const DrawCall& call) {
   const GLsizei count = static_cast<GLsizei>(call.vertexCount);
-  if (!call.indexed) {
-    glDrawArrays(mode, static_cast<GLint>(call.first), count);
+  if (d.indexType == 0) {
+    glDrawArrays(d.mode, static_cast<GLint>(call.first), count);
     return;
   }
-  UINT indexSize = call.userIndexSize;
-  GLuint elements = 0;
+  const UINT indexSize = d.indexType == GL_UNSIGNED_INT ? 4 : 2;
   if (call.userIndices) {
-    elements = userIndexBuffer_;
+    draws_->StreamIndices(call.userIndices, call.vertexCount * indexSize);
   } else {
-    elements = inputs.indices;
-    indexSize = inputs.indexSize;
+    draws_->BindElements(d.elements);
   }
-  if (elements != elementBuffer_ || call.userIndices) {
-    if (call.userIndices) {
-      StreamUserData(userIndexBuffer_, userIndexCapacity_, GL_ELEMENT_ARRAY_BUFFER, call.userIndices,
-                     call.vertexCount * indexSize);
-    } else {
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements);
-    }
-    elementBuffer_ = elements;
-  }
-  const GLenum type = indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
   const auto offset = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(call.first) * indexSize);
-  glDrawElementsBaseVertex(mode, count, type, offset, call.baseVertex);
+  glDrawElementsBaseVertex(d.mode, count, d.indexType, offset, call.baseVertex);
 }
 
 void GlBackend::Draw(const DeviceState& state, const RenderTargets& targets, const DrawInputs& inputs,
                      const DrawCall& call) {
   const auto calls = LockOpenGlCalls();
+  if (!draws_ || !context_.MakeCurrent() || !targets.colour.texture) return;
   const SurfaceStorage* depth = DepthOf(targets);
-  const bool rehearsing = Rehearsing();
-  if (!(rehearsing ? BindRehearsalTarget(targets.colour, depth != nullptr) : BindTarget(targets.colour, depth))) return;
-  ApplyViewport(state.viewport);
-  shadow_.SetScissor(false);
-  shadow_.Apply(RasterStateFrom(state, depth != nullptr, targets.colour.alpha));
+  const RasterState raster = RasterStateFrom(state, depth != nullptr, targets.colour.alpha);
   const ProgramKey key = BuildProgramKey(state, inputs, *call.layout, call.shader);
   Program& program = programs_->Get(key, call.shader);
   if (!program.id) return;
-  shadow_.UseProgram(program.id);
+  RehearsedDraw d = StateOf(state, targets, inputs, call, key, raster, program.id);
+  if (Rehearsing()) {
+    // The target's format, asked with the texture bound outside the draws' units, as for uploads.
+    glActiveTexture(GL_TEXTURE0 + kMaxTextureStages);
+    glBindTexture(GL_TEXTURE_2D, targets.colour.texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, targets.colour.level, GL_TEXTURE_INTERNAL_FORMAT, &d.targetFormat);
+    Rehearse(d, state, call);
+    return;
+  }
+  BindTarget(targets.colour, depth);
+  ApplyViewport(state.viewport);
+  draws_->shadow.SetScissor(false);
+  draws_->shadow.Apply(raster);
+  draws_->shadow.UseProgram(program.id);
   programs_->Update(program, state);
-  BindTextures(state, inputs, key);
-  BindVertexInput(state, inputs, call);
-  IssueDraw(inputs, rehearsing ? FirstPrimitiveOf(call) : call);
+  draws_->BindTextures(d.textures, d.samplers);
+  if (call.userVertices) {
+    const GLuint own = draws_->StreamVertices(call.userVertices, call.userVertexBytes);
+    for (AttributeBinding& a : d.attributes) {
+      if (a.enabled) a.buffer = own;
+    }
+  }
+  draws_->BindVertexArray(d.attributes);
+  IssueDraw(d, call);
   ZEK_GL_CHECK("draw");
+}
+
+// ---- Rehearsal -----------------------------------------------------------
+
+void GlBackend::Rehearse(const RehearsedDraw& draw, const DeviceState& state, const DrawCall& call) {
+  if (rehearsal_.Touch(draw)) return;
+  RehearsalInputs in{state, GLint(call.first), GLint(call.baseVertex), FirstPrimitiveVertices(call), {}, {}};
+  if (call.userVertices) {
+    const auto* bytes = static_cast<const std::byte*>(call.userVertices);
+    in.userVertices.assign(bytes, bytes + call.userVertexBytes);
+  }
+  if (call.userIndices) {
+    const auto* bytes = static_cast<const std::byte*>(call.userIndices);
+    const std::size_t size = draw.indexType == GL_UNSIGNED_INT ? 4 : 2;
+    in.userIndices.assign(bytes, bytes + (std::size_t(call.first) + std::size_t(in.vertices)) * size);
+  }
+  rehearsal_.Add(draw, std::move(in));
+  ZEK_GL_CHECK("rehearsal");
+}
+
+void GlBackend::RehearsalEnded() {
+  const auto calls = LockOpenGlCalls();
+  if (rehearsal_.Empty() || !draws_ || !context_.MakeCurrent()) return;
+  BuildRehearsedDraws(context_.window(), context_.handle(), *draws_, rehearsal_.Take(), *programs_);
+  ZEK_GL_CHECK("after the rehearsal");
 }
 
 void GlBackend::ForgetShader(std::uint32_t shaderId) {
   const auto calls = LockOpenGlCalls();
   if (!context_.MakeCurrent()) return;
-  if (shadow_.program) {
+  if (draws_->shadow.program) {
     glUseProgram(0);
-    shadow_.program = 0;
+    draws_->shadow.program = 0;
   }
   programs_->ForgetShader(shaderId);
 }

@@ -16,8 +16,10 @@
 #include "device_state.h"
 #include "gl.h"
 #include "gl_context.h"
-#include "gl_shadow.h"
+#include "gl_draw_context.h"
+#include "gl_rehearsal.h"
 #include "program_key.h"
+#include "rehearsal.h"
 #include "vertex_layout.h"
 
 namespace zek::d3d8 {
@@ -26,7 +28,7 @@ class GlPresenter;
 class ProgramCache;
 static_assert(sizeof(BackendHandle) == sizeof(GLuint), "handles are OpenGL names");
 
-class GlBackend final : public Backend {
+class GlBackend final : public Backend, private RehearsalListener {
  public:
   explicit GlBackend(GlContext context);
   ~GlBackend() override;
@@ -56,51 +58,27 @@ class GlBackend final : public Backend {
   void ForgetShader(std::uint32_t shaderId) override;
 
  private:
-  // What one vertex attribute location is pointed at.
-  struct AttributeShadow {
-    bool enabled = false;
-    GLuint buffer = 0;
-    DWORD type = 0, offset = 0, stride = 0;
-    bool operator==(const AttributeShadow&) const = default;
-  };
-  // A sampler's parameters as the stage states last set them.
-  struct SamplerShadow {
-    DWORD addressU = 0, addressV = 0, mag = 0, min = 0, mip = 0, maxMipLevel = 0, lodBias = 0, border = 0;
-    bool operator==(const SamplerShadow&) const = default;
-  };
-
+  // A draw's state in OpenGL's terms, with the objects it binds.
+  RehearsedDraw StateOf(const DeviceState& state, const RenderTargets& targets, const DrawInputs& inputs,
+                        const DrawCall& call, const ProgramKey& key, const RasterState& raster, GLuint program) const;
+  // Rehearsing: keeps the draw's state, and what it is drawn with when the state is new.
+  void Rehearse(const RehearsedDraw& draw, const DeviceState& state, const DrawCall& call);
+  void RehearsalEnded() override;
   bool BindTarget(const SurfaceStorage& target, const SurfaceStorage* depth);
-  // Rehearsing: a small target with the formats of `target` (and a depth
-  // buffer when `depth`), made on first use.
-  bool BindRehearsalTarget(const SurfaceStorage& target, bool depth);
   GLuint FramebufferFor(const SurfaceStorage& target, const SurfaceStorage* depth);
   void ForgetFramebuffersUsing(GLuint texture, GLuint renderbuffer);
   void ApplyViewport(const D3DVIEWPORT8& viewport);
-  void BindVertexInput(const DeviceState& state, const DrawInputs& inputs, const DrawCall& call);
-  void BindTextures(const DeviceState& state, const DrawInputs& inputs, const ProgramKey& key);
-  void IssueDraw(const DrawInputs& inputs, const DrawCall& call);
-  GLuint StreamUserData(GLuint buffer, UINT& capacity, GLenum target, const void* data, UINT bytes);
+  void IssueDraw(const RehearsedDraw& draw, const DrawCall& call);
 
   GlContext context_;
   std::unique_ptr<GlPresenter> presenter_;  // made at the first present that goes through it
   bool presenterFailed_ = false;
   bool vsync_ = true;
-  GlShadow shadow_;
+  std::unique_ptr<GlDrawContext> draws_;
   std::unique_ptr<ProgramCache> programs_;
-  GLuint vertexArray_ = 0;
-  GLuint samplers_[kMaxTextureStages] = {};
-  std::array<SamplerShadow, kMaxTextureStages> samplerState_{};
-  std::array<AttributeShadow, 16> attributes_{};
-  GLuint elementBuffer_ = 0;
-  GLuint userVertexBuffer_ = 0, userIndexBuffer_ = 0;
-  UINT userVertexCapacity_ = 0, userIndexCapacity_ = 0;
   // Framebuffers by (colour texture, level, depth renderbuffer).
   std::map<std::pair<std::pair<GLuint, GLint>, GLuint>, GLuint> framebuffers_;
-  // Rehearsal targets by (colour internal format, depth).
-  struct RehearsalTarget {
-    GLuint framebuffer = 0, colour = 0, depth = 0;
-  };
-  std::map<std::pair<GLint, bool>, RehearsalTarget> rehearsalTargets_;
+  RehearsalRecord rehearsal_;
 };
 
 }  // namespace zek::d3d8

@@ -67,9 +67,9 @@ void GlBackend::ReadTextureLevel(BackendHandle texture, UINT level, D3DFORMAT d3
 
 void GlBackend::DeleteTexture(BackendHandle texture) {
   const auto calls = LockOpenGlCalls();
-  if (!texture || !context_.MakeCurrent()) return;
+  if (!texture || !draws_ || !context_.MakeCurrent()) return;
   ForgetFramebuffersUsing(texture, 0);
-  for (GLuint& bound : shadow_.textures) {
+  for (GLuint& bound : draws_->shadow.textures) {
     if (bound == texture) bound = 0;
   }
   glDeleteTextures(1, &texture);
@@ -89,7 +89,7 @@ BackendHandle GlBackend::CreateDepthStencil(UINT width, UINT height) {
 
 void GlBackend::DeleteDepthStencil(BackendHandle renderbuffer) {
   const auto calls = LockOpenGlCalls();
-  if (!renderbuffer || !context_.MakeCurrent()) return;
+  if (!renderbuffer || !draws_ || !context_.MakeCurrent()) return;
   ForgetFramebuffersUsing(0, renderbuffer);
   glDeleteRenderbuffers(1, &renderbuffer);
 }
@@ -137,10 +137,7 @@ void GlBackend::UnmapBuffer(BackendHandle buffer) {
 void GlBackend::DeleteBuffer(BackendHandle buffer) {
   const auto calls = LockOpenGlCalls();
   if (!buffer || !context_.MakeCurrent()) return;
-  for (auto& attribute : attributes_) {
-    if (attribute.buffer == buffer) attribute = AttributeShadow{};
-  }
-  if (elementBuffer_ == buffer) elementBuffer_ = 0;
+  if (draws_) draws_->ForgetBuffer(buffer);
   glDeleteBuffers(1, &buffer);
 }
 

@@ -19,6 +19,16 @@ void RequestCoreContextAttributes() {
 #endif
 }
 
+SDL_GLContext CreateSharedContext(SDL_Window* window) {
+  SDL_GLContext current = SDL_GL_GetCurrentContext();
+  RequestCoreContextAttributes();
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  SDL_GL_MakeCurrent(window, current);  // creating made the new one current
+  return context;
+}
+
 bool GlContext::Create(SDL_Window* window, GlContext& out, std::string& error) {
   RequestCoreContextAttributes();
   SDL_GLContext context = SDL_GL_CreateContext(window);

@@ -25,6 +25,7 @@ class GlContext {
   // Makes the context current if it is not; false when it is not usable.
   bool MakeCurrent() const;
   SDL_Window* window() const { return window_; }
+  SDL_GLContext handle() const { return context_; }
   void SetSwapInterval(bool vsync) const;
 
  private:
@@ -38,5 +39,9 @@ class GlContext {
 // with (the device renders into its own targets; the window only receives
 // the finished frame), so that context and window always match.
 void RequestCoreContextAttributes();
+
+// A 3.3 core context on `window` sharing the objects of the context current
+// on this thread, which stays current; null when none can be had.
+SDL_GLContext CreateSharedContext(SDL_Window* window);
 
 }  // namespace zek::d3d8

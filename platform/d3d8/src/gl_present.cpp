@@ -47,19 +47,19 @@ void GlBackend::Present(const SurfaceStorage& backBuffer) {
   {
     const auto calls = LockOpenGlCalls();
     if (!BindTarget(backBuffer, nullptr)) return;
-    source = shadow_.framebuffer;
-    shadow_.framebuffer = ~0u;
-    shadow_.SetScissor(false);
-    RasterState masks = shadow_.raster;
+    source = draws_->shadow.framebuffer;
+    draws_->shadow.framebuffer = ~0u;
+    draws_->shadow.SetScissor(false);
+    RasterState masks = draws_->shadow.raster;
     masks.colorMask = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
-    shadow_.Apply(masks);
+    draws_->shadow.Apply(masks);
   }
   const auto width = static_cast<GLsizei>(backBuffer.width), height = static_cast<GLsizei>(backBuffer.height);
   // A hook that reads every frame back waits for it anyway: frames go to
   // the window in step with it.
   if (!PresentHookReadsPixels()) {
     if (!presenter_ && !presenterFailed_) {
-      presenter_ = GlPresenter::Create(context_.window(), SDL_GL_GetCurrentContext());
+      presenter_ = GlPresenter::Create(context_.window());
       presenterFailed_ = !presenter_;
       if (presenter_) presenter_->SetSwapInterval(vsync_);
     }

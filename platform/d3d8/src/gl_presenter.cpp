@@ -25,13 +25,8 @@ std::mutex g_openGlCalls;
 
 std::unique_lock<std::mutex> LockOpenGlCalls() { return std::unique_lock(g_openGlCalls); }
 
-std::unique_ptr<GlPresenter> GlPresenter::Create(SDL_Window* window, SDL_GLContext deviceContext) {
-  RequestCoreContextAttributes();
-  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-  SDL_GLContext context = SDL_GL_CreateContext(window);
-  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-  // Creating made the new context current here; the thread takes it over.
-  SDL_GL_MakeCurrent(window, deviceContext);
+std::unique_ptr<GlPresenter> GlPresenter::Create(SDL_Window* window) {
+  SDL_GLContext context = CreateSharedContext(window);
   if (!context) return nullptr;
   return std::unique_ptr<GlPresenter>(new GlPresenter(window, context));
 }

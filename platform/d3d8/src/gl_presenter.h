@@ -24,7 +24,7 @@ class GlPresenter {
  public:
   // With the device's context current on `window`; null when no context
   // sharing its objects can be made.
-  static std::unique_ptr<GlPresenter> Create(SDL_Window* window, SDL_GLContext deviceContext);
+  static std::unique_ptr<GlPresenter> Create(SDL_Window* window);
   // Shows what was handed over, stops the thread; with the device's context
   // current, or without one when OpenGL is gone (then nothing is deleted).
   ~GlPresenter();

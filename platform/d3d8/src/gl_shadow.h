@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <compare>
 
 #include "device_state.h"
 #include "gl.h"
@@ -25,6 +26,7 @@ struct RasterState {
   GLenum polygonMode = GL_FILL;
   std::array<GLboolean, 4> colorMask{GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
   GLfloat depthBias = 0.0f;
+  auto operator<=>(const RasterState&) const = default;
 };
 
 RasterState RasterStateFrom(const DeviceState& state, bool hasDepth, bool targetHasAlpha);

@@ -213,6 +213,20 @@ void ProgramCache::Update(Program& p, const DeviceState& state) {
   p.seen = v;
 }
 
+std::shared_ptr<Program> ProgramCache::Find(GLuint id) const {
+  for (const auto& [key, program] : programs_) {
+    if (program->id == id) return program;
+  }
+  return nullptr;
+}
+
+void ProgramCache::ForgetUploads() {
+  for (auto& [key, program] : programs_) {
+    program->seen = StateVersions{0, 0, 0, 0};
+    std::fill(std::begin(program->seenViewport), std::end(program->seenViewport), -1.0f);
+  }
+}
+
 void ProgramCache::ForgetShader(std::uint32_t shaderId) {
   for (auto it = programs_.begin(); it != programs_.end();) {
     if (it->first.shaderId == shaderId) {

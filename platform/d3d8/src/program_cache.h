@@ -40,7 +40,11 @@ class ProgramCache {
 
   Program& Get(const ProgramKey& key, const VertexShaderObject* shader);
   // Uploads what changed since the program last saw this state.
-  void Update(Program& program, const DeviceState& state);
+  static void Update(Program& program, const DeviceState& state);
+  // The program of that OpenGL name; null when there is none.
+  std::shared_ptr<Program> Find(GLuint id) const;
+  // Every program's uniforms are unknown: the next Update uploads them all.
+  void ForgetUploads();
   void ForgetShader(std::uint32_t shaderId);
   void Abandon();  // the context is gone: forget the programs without OpenGL calls
   std::size_t size() const { return programs_.size(); }
