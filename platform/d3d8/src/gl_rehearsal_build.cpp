@@ -18,8 +18,10 @@
 namespace zek::d3d8 {
 namespace {
 
-// Each helper context holds what it built until it goes: a few MB each.
-constexpr unsigned kMaxHelpers = 5;
+// Each helper holds what it built until it goes: with four, the show's
+// first load takes about 550 ms and 240 MiB at its peak on 15 cores; with
+// three, 580 ms and 236 MiB, with five 540 ms and 249 MiB.
+constexpr unsigned kMaxHelpers = 4;
 // Building a state's code from nothing takes 10-40 ms, finding it in the
 // disk cache 1-4 ms: the last states rehearsed, drawn first, tell which.
 constexpr std::size_t kProbeDraws = 3;
