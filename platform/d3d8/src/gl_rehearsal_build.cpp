@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -28,6 +30,13 @@ constexpr std::size_t kProbeDraws = 3;
 constexpr double kCachedMs = 5.0;
 // Fewer states than this are not worth starting helpers for.
 constexpr std::size_t kMinDrawsForHelpers = 8;
+
+// What helpers build reaches the device's context only through the disk
+// cache, which can be switched off.
+bool DiskCacheOn() {
+  const char* off = std::getenv("MESA_SHADER_CACHE_DISABLE");
+  return !off || !(std::strcmp(off, "1") == 0 || std::strcmp(off, "true") == 0);
+}
 
 unsigned CoresOfThisProcess() {
   cpu_set_t set;
@@ -156,7 +165,7 @@ void BuildRehearsedDraws(SDL_Window* window, SDL_GLContext device, GlDrawContext
   }
   const bool cached = MsSince(probeStart) < kCachedMs * double(probe);
   const unsigned helpers = std::min(CoresOfThisProcess() - 1, kMaxHelpers);
-  if (!cached && helpers > 0 && drawables.size() >= kMinDrawsForHelpers) {
+  if (!cached && helpers > 0 && drawables.size() >= kMinDrawsForHelpers && DiskCacheOn()) {
     DrawWithHelpers(window, device, draws, ByProgram(drawables), helpers);
   }
   for (const Drawable& d : drawables) DrawRehearsed(draws, *d.entry, *d.program);
