@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -130,7 +131,7 @@ void DrawWithHelpers(SDL_Window* window, SDL_GLContext device, GlDrawContext& dr
   };
   std::vector<std::thread> threads;
   for (SDL_GLContext context : contexts) {
-    threads.emplace_back([&, context] {
+    auto help = [&, context] {
       if (SDL_GL_MakeCurrent(window, context) == 0) {
         MirroredQueries mirrored(queries);
         GlDrawContext own;
@@ -139,7 +140,12 @@ void DrawWithHelpers(SDL_Window* window, SDL_GLContext device, GlDrawContext& dr
       }
       SDL_GL_MakeCurrent(window, nullptr);
       SDL_TLSCleanup();  // SDL frees a thread's current context record by itself only for its own threads
-    });
+    };
+    try {
+      threads.emplace_back(help);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the rest is drawn by those there are
+    }
   }
   drawGroups(draws);
   for (std::thread& thread : threads) thread.join();
