@@ -153,10 +153,10 @@ void GlBackend::Clear(const DeviceState& state, const RenderTargets& targets, co
 
 // ---- Drawing -------------------------------------------------------------
 
-RehearsedDraw GlBackend::StateOf(const DeviceState& state, const RenderTargets& targets, const DrawInputs& inputs,
+GlDrawState GlBackend::StateOf(const DeviceState& state, const RenderTargets& targets, const DrawInputs& inputs,
                                  const DrawCall& call, const ProgramKey& key, const RasterState& raster,
                                  GLuint program) const {
-  RehearsedDraw d;
+  GlDrawState d;
   d.depth = DepthOf(targets) != nullptr;
   const D3DVIEWPORT8& v = state.viewport;
   d.viewport = {GLint(v.X), GLint(v.Y), GLint(v.Width), GLint(v.Height)};
@@ -198,7 +198,7 @@ RehearsedDraw GlBackend::StateOf(const DeviceState& state, const RenderTargets& 
   return d;
 }
 
-void GlBackend::IssueDraw(const RehearsedDraw& d, const DrawCall& call) {
+void GlBackend::IssueDraw(const GlDrawState& d, const DrawCall& call) {
   const GLsizei count = static_cast<GLsizei>(call.vertexCount);
   if (d.indexType == 0) {
     glDrawArrays(d.mode, static_cast<GLint>(call.first), count);
@@ -223,7 +223,7 @@ void GlBackend::Draw(const DeviceState& state, const RenderTargets& targets, con
   const ProgramKey key = BuildProgramKey(state, inputs, *call.layout, call.shader);
   Program& program = programs_->Get(key, call.shader);
   if (!program.id) return;
-  RehearsedDraw d = StateOf(state, targets, inputs, call, key, raster, program.id);
+  GlDrawState d = StateOf(state, targets, inputs, call, key, raster, program.id);
   if (Rehearsing()) {
     // The target's format, asked with the texture bound outside the draws' units, as for uploads.
     glActiveTexture(GL_TEXTURE0 + kMaxTextureStages);
@@ -252,7 +252,7 @@ void GlBackend::Draw(const DeviceState& state, const RenderTargets& targets, con
 
 // ---- Rehearsal -----------------------------------------------------------
 
-void GlBackend::Rehearse(const RehearsedDraw& draw, const DeviceState& state, const DrawCall& call) {
+void GlBackend::Rehearse(const GlDrawState& draw, const DeviceState& state, const DrawCall& call) {
   if (rehearsal_.Touch(draw)) return;
   RehearsalInputs in{state, GLint(call.first), GLint(call.baseVertex), FirstPrimitiveVertices(call), {}, {}};
   if (call.userVertices) {
@@ -271,7 +271,7 @@ void GlBackend::Rehearse(const RehearsedDraw& draw, const DeviceState& state, co
 void GlBackend::RehearsalEnded() {
   const auto calls = LockOpenGlCalls();
   if (rehearsal_.Empty() || !draws_ || !context_.MakeCurrent()) return;
-  BuildRehearsedDraws(context_.window(), context_.handle(), *draws_, rehearsal_.Take(), *programs_);
+  BuildGlDrawStates(context_.window(), context_.handle(), *draws_, rehearsal_.Take(), *programs_);
   ZEK_GL_CHECK("after the rehearsal");
 }
 

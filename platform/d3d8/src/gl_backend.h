@@ -59,16 +59,16 @@ class GlBackend final : public Backend, private RehearsalListener {
 
  private:
   // A draw's state in OpenGL's terms, with the objects it binds.
-  RehearsedDraw StateOf(const DeviceState& state, const RenderTargets& targets, const DrawInputs& inputs,
+  GlDrawState StateOf(const DeviceState& state, const RenderTargets& targets, const DrawInputs& inputs,
                         const DrawCall& call, const ProgramKey& key, const RasterState& raster, GLuint program) const;
   // Rehearsing: keeps the draw's state, and what it is drawn with when the state is new.
-  void Rehearse(const RehearsedDraw& draw, const DeviceState& state, const DrawCall& call);
+  void Rehearse(const GlDrawState& draw, const DeviceState& state, const DrawCall& call);
   void RehearsalEnded() override;
   bool BindTarget(const SurfaceStorage& target, const SurfaceStorage* depth);
   GLuint FramebufferFor(const SurfaceStorage& target, const SurfaceStorage* depth);
   void ForgetFramebuffersUsing(GLuint texture, GLuint renderbuffer);
   void ApplyViewport(const D3DVIEWPORT8& viewport);
-  void IssueDraw(const RehearsedDraw& draw, const DrawCall& call);
+  void IssueDraw(const GlDrawState& draw, const DrawCall& call);
 
   GlContext context_;
   std::unique_ptr<GlPresenter> presenter_;  // made at the first present that goes through it

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <map>
 
 #include "device_state.h"
@@ -17,6 +18,25 @@
 namespace zek::d3d8 {
 
 using AttributeSet = std::array<AttributeBinding, kMaxAttributes>;
+
+// A draw's state in OpenGL's terms: what the rasteriser's code depends on,
+// and the objects it is drawn with. Attribute buffer 0 stands for the
+// program's own vertices, elements 0 for its own indices.
+struct GlDrawState {
+  GLint targetFormat = 0;  // internal format of the colour target, asked only when rehearsing
+  bool depth = false;
+  std::array<GLint, 4> viewport{};
+  std::array<GLfloat, 2> depthRange{0.0f, 1.0f};
+  RasterState raster;
+  GLuint program = 0;
+  std::array<GLuint, kMaxTextureStages> textures{};  // 0 where a stage samples nothing
+  std::array<SamplerParams, kMaxTextureStages> samplers{};
+  AttributeSet attributes{};
+  GLenum mode = GL_TRIANGLES;
+  GLenum indexType = 0;  // 0: not indexed
+  GLuint elements = 0;   // the index buffer
+  auto operator<=>(const GlDrawState&) const = default;
+};
 
 class GlDrawContext {
  public:

@@ -6,14 +6,14 @@
 
 namespace zek::d3d8 {
 
-bool RehearsalRecord::Touch(const RehearsedDraw& draw) {
+bool RehearsalRecord::Touch(const GlDrawState& draw) {
   const auto found = index_.find(draw);
   if (found == index_.end()) return false;
   lastUse_[found->second] = ++clock_;
   return true;
 }
 
-void RehearsalRecord::Add(const RehearsedDraw& draw, RehearsalInputs inputs) {
+void RehearsalRecord::Add(const GlDrawState& draw, RehearsalInputs inputs) {
   if (Touch(draw)) return;
   index_.emplace(draw, entries_.size());
   entries_.push_back({draw, std::move(inputs)});
@@ -34,7 +34,7 @@ std::vector<RehearsalEntry> RehearsalRecord::Take() {
 }
 
 void DrawRehearsed(GlDrawContext& context, const RehearsalEntry& entry, Program& program) {
-  const RehearsedDraw& draw = entry.draw;
+  const GlDrawState& draw = entry.draw;
   const RehearsalInputs& in = entry.inputs;
   context.BindRehearsalTarget(draw.targetFormat, draw.depth);
   context.shadow.SetViewport(draw.viewport[0], draw.viewport[1], draw.viewport[2], draw.viewport[3],

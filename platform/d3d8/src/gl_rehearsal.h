@@ -25,24 +25,6 @@
 
 namespace zek::d3d8 {
 
-// A draw's state: what the rasteriser's code depends on, and the objects
-// it is drawn with. Attribute buffer 0 stands for the program's own vertices.
-struct RehearsedDraw {
-  GLint targetFormat = 0;  // internal format of the colour target
-  bool depth = false;
-  std::array<GLint, 4> viewport{};
-  std::array<GLfloat, 2> depthRange{0.0f, 1.0f};
-  RasterState raster;
-  GLuint program = 0;
-  std::array<GLuint, kMaxTextureStages> textures{};  // 0 where a stage samples nothing
-  std::array<SamplerParams, kMaxTextureStages> samplers{};
-  AttributeSet attributes{};
-  GLenum mode = GL_TRIANGLES;
-  GLenum indexType = 0;  // 0: not indexed
-  GLuint elements = 0;   // the index buffer; 0 with the program's own indices
-  auto operator<=>(const RehearsedDraw&) const = default;
-};
-
 // What the first draw of a state was drawn with: the device state its
 // program's uniforms come from, where its first primitive starts, and the
 // program's own vertices and indices (up to that primitive's).
@@ -55,7 +37,7 @@ struct RehearsalInputs {
 };
 
 struct RehearsalEntry {
-  RehearsedDraw draw;
+  GlDrawState draw;
   RehearsalInputs inputs;
 };
 
@@ -66,13 +48,13 @@ struct RehearsalEntry {
 class RehearsalRecord {
  public:
   // True when the state is known (it now counts as drawn last).
-  bool Touch(const RehearsedDraw& draw);
-  void Add(const RehearsedDraw& draw, RehearsalInputs inputs);
+  bool Touch(const GlDrawState& draw);
+  void Add(const GlDrawState& draw, RehearsalInputs inputs);
   bool Empty() const { return entries_.empty(); }
   std::vector<RehearsalEntry> Take();
 
  private:
-  std::map<RehearsedDraw, std::size_t> index_;  // into entries_
+  std::map<GlDrawState, std::size_t> index_;  // into entries_
   std::vector<RehearsalEntry> entries_;
   std::vector<std::uint64_t> lastUse_;
   std::uint64_t clock_ = 0;
@@ -90,7 +72,7 @@ void DrawRehearsed(GlDrawContext& context, const RehearsalEntry& entry, Program&
 // contexts share). Queries active in the device's context are active in the
 // helpers' too: they change the code built. Every program's uniforms are
 // unknown afterwards.
-void BuildRehearsedDraws(SDL_Window* window, SDL_GLContext device, GlDrawContext& draws,
+void BuildGlDrawStates(SDL_Window* window, SDL_GLContext device, GlDrawContext& draws,
                          const std::vector<RehearsalEntry>& entries, ProgramCache& programs);
 
 }  // namespace zek::d3d8

@@ -83,7 +83,7 @@ struct Drawable {
   std::shared_ptr<Program> program;
 };
 
-bool ObjectsLive(const RehearsedDraw& draw) {
+bool ObjectsLive(const GlDrawState& draw) {
   const auto& textures = draw.textures;
   if (!std::all_of(textures.begin(), textures.end(), [](GLuint t) { return t == 0 || glIsTexture(t); })) return false;
   const auto& attributes = draw.attributes;
@@ -161,7 +161,7 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-void BuildRehearsedDraws(SDL_Window* window, SDL_GLContext device, GlDrawContext& draws,
+void BuildGlDrawStates(SDL_Window* window, SDL_GLContext device, GlDrawContext& draws,
                          const std::vector<RehearsalEntry>& entries, ProgramCache& programs) {
   const std::vector<Drawable> drawables = StillDrawable(entries, programs);
   const std::size_t probe = std::min(kProbeDraws, drawables.size());

@@ -125,9 +125,9 @@ TEST_F(ColdRehearsalTest, DrawingAfterManyStatesAndAReleasedTextureIsUnchanged) 
 // with, and gives them in the order last drawn.
 TEST(RehearsalRecordTest, KeepsEachStateOnceInTheOrderLastDrawn) {
   using zek::d3d8::RehearsalInputs;
-  using zek::d3d8::RehearsedDraw;
+  using zek::d3d8::GlDrawState;
   zek::d3d8::RehearsalRecord record;
-  RehearsedDraw a, b, c;
+  GlDrawState a, b, c;
   a.program = 1;
   b.program = 2;
   c.program = 3;
@@ -141,7 +141,7 @@ TEST(RehearsalRecordTest, KeepsEachStateOnceInTheOrderLastDrawn) {
   record.Add(c, inputsFirst(30));
   record.Add(a, inputsFirst(11));
   EXPECT_TRUE(record.Touch(b));
-  EXPECT_FALSE(record.Touch(RehearsedDraw{}));
+  EXPECT_FALSE(record.Touch(GlDrawState{}));
   const auto taken = record.Take();
   ASSERT_EQ(taken.size(), 3u);
   EXPECT_EQ(taken[0].draw.program, 3u);
