@@ -19,7 +19,10 @@ const char* const kUsage =
     "                            the parts' files join into the file of the whole range\n"
     "  --music on|off            the settings dialog's music choice                   [on]\n"
     "  --debug-text              show the time/fps line\n"
-    "  --bench                   time every section as fast as possible, write nothing\n";
+    "  --bench                   time every section as fast as possible, write nothing;\n"
+    "                            then peak memory beside a bare OpenGL program's\n"
+    "  --bare-opengl             (alone) that bare program: one triangle, full screen,\n"
+    "                            prints its peak resident memory\n";
 
 std::optional<std::uint32_t> ParseMs(std::string_view text) {
   std::uint32_t value = 0;

@@ -7,6 +7,7 @@
 
 #include "tools/capture/BenchReport.h"
 #include "tools/capture/Capture.h"
+#include "tools/capture/MemoryUse.h"
 #include "tools/capture/Options.h"
 
 namespace {
@@ -17,6 +18,7 @@ void OnInterrupt(int) { capture::RequestStop(); }
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && arguments[0] == "--bare-opengl") return capture::RunBareOpenGl();
   if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
     std::fputs(capture::kUsage, stdout);
     return 0;
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   if (result.exitCode != 0) return result.exitCode;
   if (parsed.options->bench) {
     capture::PrintBenchReport(result, stdout);
+    capture::PrintMemoryUse(capture::MeasureMemoryUse(), stdout);
   } else {
     std::printf("%llu frames at %dx%d (rendered at %dx%d), last at %u ms%s\n",
                 static_cast<unsigned long long>(result.framesWritten), parsed.options->outputSize.width,

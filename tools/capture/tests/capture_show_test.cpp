@@ -128,6 +128,18 @@ TEST(Capture, SameOptionsGiveIdenticalPictures) {
   EXPECT_EQ(runs[0], runs[1]);
 }
 
+// The bench ends with the peak memory beside that of a bare OpenGL program
+// run as its reference, which the bench starts from its own program.
+TEST(Capture, TheBenchWeighsItsMemoryAgainstABareOpenGlProgram) {
+  const CaptureRun run = Capture(CAPTURE_STATIC_STAGE, "--music off --bench --from 200000 --to 200500");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::size_t at = run.output.find("memory: peak ");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("a bare SDL2 + OpenGL 3.3 program drawing one triangle here peaks at ", at),
+            std::string::npos)
+      << run.output;
+}
+
 TEST(Capture, TheShowIsOverAfter201000Ms) {
   const fs::path out = Scratch("end");
   const CaptureRun run = Capture(CAPTURE_STATIC_STAGE, "--music off --from 200950 --to 202000 --out " + out.string());
