@@ -1,7 +1,8 @@
-// Memory beside the bench's times: the process's peak resident memory, its
-// own (anonymous) memory when the show has ended, and as the reference
-// measured in the same run, the peak of a bare SDL2 + OpenGL 3.3 program
-// that draws one triangle in a full-screen window on the same display.
+// Memory after a run (--memory): the process's peak resident memory, its own
+// (anonymous) memory at the end, and as the reference measured in the same
+// run, the peak of a bare SDL2 + OpenGL 3.3 program that draws one triangle
+// in a full-screen window on the same display. With --bench the peak holds
+// the floor's objects too.
 #pragma once
 
 #include <cstdio>

@@ -19,8 +19,8 @@ const char* const kUsage =
     "                            the parts' files join into the file of the whole range\n"
     "  --music on|off            the settings dialog's music choice                   [on]\n"
     "  --debug-text              show the time/fps line\n"
-    "  --bench                   time every section as fast as possible, write nothing;\n"
-    "                            then peak memory beside a bare OpenGL program's\n"
+    "  --bench                   time every section as fast as possible, write nothing\n"
+    "  --memory                  then the peak memory, beside a bare OpenGL program's\n"
     "  --bare-opengl             (alone) that bare program: one triangle, full screen,\n"
     "                            prints its peak resident memory\n";
 
@@ -120,6 +120,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       o.debugText = true;
     } else if (name == "--bench") {
       o.bench = true;
+    } else if (name == "--memory") {
+      o.memory = true;
     } else if (i + 1 >= arguments.size()) {
       return {std::nullopt, name.starts_with("--") ? "missing value for " + std::string(name)
                                                      : "unknown argument " + std::string(name)};

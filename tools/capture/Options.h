@@ -30,6 +30,7 @@ struct Options {
   std::string out;  // folder for png, file otherwise
   OutputFormat format = OutputFormat::Png;
   bool bench = false;
+  bool memory = false;  // report peak memory beside a bare OpenGL program's
   // The share'th of `shares` contiguous parts of the range (1 of 1: all of it).
   std::uint32_t share = 1, shares = 1;
 };

@@ -39,12 +39,12 @@ int main(int argc, char** argv) {
   if (result.exitCode != 0) return result.exitCode;
   if (parsed.options->bench) {
     capture::PrintBenchReport(result, stdout);
-    capture::PrintMemoryUse(capture::MeasureMemoryUse(), stdout);
   } else {
     std::printf("%llu frames at %dx%d (rendered at %dx%d), last at %u ms%s\n",
                 static_cast<unsigned long long>(result.framesWritten), parsed.options->outputSize.width,
                 parsed.options->outputSize.height, result.renderSize.width, result.renderSize.height,
                 result.lastFrameMs, result.showEnded ? "; the show ended" : "");
   }
+  if (parsed.options->memory) capture::PrintMemoryUse(capture::MeasureMemoryUse(), stdout);
   return 0;
 }

@@ -128,10 +128,11 @@ TEST(Capture, SameOptionsGiveIdenticalPictures) {
   EXPECT_EQ(runs[0], runs[1]);
 }
 
-// The bench ends with the peak memory beside that of a bare OpenGL program
-// run as its reference, which the bench starts from its own program.
-TEST(Capture, TheBenchWeighsItsMemoryAgainstABareOpenGlProgram) {
-  const CaptureRun run = Capture(CAPTURE_STATIC_STAGE, "--music off --bench --from 200000 --to 200500");
+// A run with --memory ends with its peak memory beside that of a bare
+// OpenGL program, which it runs from its own program as the reference.
+TEST(Capture, MemoryIsWeighedAgainstABareOpenGlProgram) {
+  const fs::path out = Scratch("memory");
+  const CaptureRun run = Capture(CAPTURE_STATIC_STAGE, "--music off --at 200000 --memory --out " + out.string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::size_t at = run.output.find("memory: peak ");
   ASSERT_NE(at, std::string::npos) << run.output;
