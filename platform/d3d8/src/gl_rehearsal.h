@@ -10,17 +10,14 @@
 
 #include <SDL.h>
 
-#include <array>
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
 
+#include "device_state.h"
 #include "gl.h"
-#include "gl_bindings.h"
 #include "gl_draw_context.h"
-#include "gl_shadow.h"
 #include "program_cache.h"
 
 namespace zek::d3d8 {
